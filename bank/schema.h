@@ -46,11 +46,14 @@ create table tkbb (nrbb text, scrq text);
 
 // The version of the bank's tables and columns, kept in the file's user_version. A bank without one (0) is read as
 // the first shipped banks were. The program reads every version up to kSchemaVersion. 2: explanations (jx);
-// 3: the learner's record tables.
-inline constexpr int kSchemaVersion = 3;
+// 3: the learner's record tables, ksjl and lxjl; 4: the record moved out of the bank into a file of its own
+// (kRecordTables). A bank that still holds the two tables has them moved there at the program's start.
+inline constexpr int kSchemaVersion = 4;
 
-// The learner's record, which no question source fills: the bank tool makes the tables empty, and the program makes
-// them where a bank lacks them at its first write. An upgrade carries their rows into the newer bank.
+// The learner's record lives in a file of its own beside Setting.ini (core/learner_record.h), never in the bank,
+// attached to the bank's connection under this schema name: a hand-in writes both files in one transaction.
+inline constexpr const char* kRecordSchema = "jl";
+// Its tables, made in the record file at its first write.
 //   ksjl (考试记录): one row a handed-in mock exam.
 //     kssj  考试时间: when it was handed in, local time, "2026-12-13 09:30:05"
 //     kslx  考试类型: the exam type's code
@@ -58,14 +61,19 @@ inline constexpr int kSchemaVersion = 3;
 //     dts   答题数: the questions answered
 //     ys    用时: the seconds used
 //     sjd   时间到: 1 when the clock handed it in, 0 when the learner did
-//   lxjl (练习记录): one row a question answered in practice, by the question's Id.
+//   lxjl (练习记录): one row a question answered in practice for one exam type (licence class): a question the
+//   classes share is practised for each of them apart.
+//     kslx    考试类型: the exam type's code
+//     Id      the question's Id in the bank
 //     dd, dc  答对, 答错: how often it was answered right and wrong
 //     zhsj    最后时间: when it was answered last
 inline constexpr const char* kRecordTables[] = {
-    "create table if not exists ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer)",
-    "create table if not exists lxjl (Id integer primary key, dd integer not null default 0, "
-    "dc integer not null default 0, zhsj text)",
+    "create table if not exists jl.ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer)",
+    "create table if not exists jl.lxjl (kslx text not null, Id integer not null, dd integer not null default 0, "
+    "dc integer not null default 0, zhsj text, primary key (kslx, Id))",
 };
+// The names the record tables had in banks of version 3.
+inline constexpr const char* kRecordTableNames[] = {"ksjl", "lxjl"};
 
 // tkbb (题库版本) holds one row: nrbb, the content version, which changes with every change of the question source
 // and is the same for two builds of one source; and scrq, the build date.

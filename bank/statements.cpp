@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bank/statements.h"
 
+#include "bank/schema.h"
+
 namespace zuvo::statements {
 namespace {
 
@@ -73,15 +75,23 @@ Statement clearKeyPoint(std::int64_t id) {
     return Statement{{}, "update word set zdtm = '' where id = :id", {{":id", id}}};
 }
 
-Statement recordTableExists(const std::string& table) {
-    return Statement{{}, "select count(*) from sqlite_master where type = 'table' and name = :name", {{":name", table}}};
+Statement attachRecord(const std::string& path) {
+    return Statement{{}, std::string("attach database :path as ") + schema::kRecordSchema, {{":path", path}}};
+}
+
+Statement tableExists(const std::string& schemaName, const std::string& table) {
+    // The schema is one of two names of this program's own, never the learner's text.
+    return Statement{{},
+                     "select count(*) from " + schemaName +
+                         ".sqlite_master where type = 'table' and lower(name) = lower(:name)",
+                     {{":name", table}}};
 }
 
 Statement recordExam(const std::string& when, const std::string& typeCode, std::int64_t score, std::int64_t answered,
                      std::int64_t seconds, bool byClock) {
     return Statement{{},
-                     "insert into ksjl(kssj, kslx, cj, dts, ys, sjd) values(:when, :type, :score, :answered, :seconds, "
-                     ":clock)",
+                     "insert into jl.ksjl(kssj, kslx, cj, dts, ys, sjd) values(:when, :type, :score, :answered, "
+                     ":seconds, :clock)",
                      {{":when", when},
                       {":type", typeCode},
                       {":score", score},
@@ -90,11 +100,13 @@ Statement recordExam(const std::string& when, const std::string& typeCode, std::
                       {":clock", std::int64_t{byClock ? 1 : 0}}}};
 }
 
-Statement recordPracticeAnswer(std::int64_t id, bool right, const std::string& when) {
+Statement recordPracticeAnswer(const std::string& typeCode, std::int64_t id, bool right, const std::string& when) {
     return Statement{{},
-                     "insert into lxjl(Id, dd, dc, zhsj) values(:id, :right, :wrong, :when) on conflict(Id) do update "
-                     "set dd = dd + excluded.dd, dc = dc + excluded.dc, zhsj = excluded.zhsj",
-                     {{":id", id},
+                     "insert into jl.lxjl(kslx, Id, dd, dc, zhsj) values(:type, :id, :right, :wrong, :when) "
+                     "on conflict(kslx, Id) do update set dd = dd + excluded.dd, dc = dc + excluded.dc, "
+                     "zhsj = excluded.zhsj",
+                     {{":type", typeCode},
+                      {":id", id},
                       {":right", std::int64_t{right ? 1 : 0}},
                       {":wrong", std::int64_t{right ? 0 : 1}},
                       {":when", when}}};
@@ -112,42 +124,69 @@ Statement keyPointCountOfType(const std::string& typeCode) {
 
 Statement practiceOfType(const std::string& typeCode) {
     return Statement{{},
-                     std::string("select count(*), coalesce(sum(lxjl.dd), 0), coalesce(sum(lxjl.dd + lxjl.dc), 0) "
-                                 "from lxjl join word on word.Id = lxjl.Id where lxjl.dd + lxjl.dc > 0 and word.") +
+                     std::string("select count(*), coalesce(sum(p.dd), 0), coalesce(sum(p.dd + p.dc), 0) "
+                                 "from jl.lxjl p join word on word.Id = p.Id "
+                                 "where p.kslx = :code and p.dd + p.dc > 0 and word.") +
                          kOfType,
-                     {{":type", containsPattern(typeCode)}}};
+                     {{":code", typeCode}, {":type", containsPattern(typeCode)}}};
 }
 
 Statement lastScores(const std::string& typeCode, std::int64_t count) {
     return Statement{{},
-                     "select cj from ksjl where kslx = :code order by rowid desc limit :count",
+                     "select cj from jl.ksjl where kslx = :code order by rowid desc limit :count",
                      {{":code", typeCode}, {":count", count}}};
 }
 
-Statement examHistory() {
-    return Statement{{}, "select kssj, kslx, cj, ys, dts from ksjl order by rowid desc", {}};
-}
+Statement examHistory() { return Statement{{}, "select kssj, kslx, cj, ys, dts from jl.ksjl order by rowid desc", {}}; }
 
 Statement categoriesPractice(const std::string& typeCode, bool withPractice) {
     const std::string practice =
-        withPractice ? "count(lxjl.Id), coalesce(sum(lxjl.dd), 0), coalesce(sum(lxjl.dd + lxjl.dc), 0)" : "0, 0, 0";
+        withPractice ? "count(p.Id), coalesce(sum(p.dd), 0), coalesce(sum(p.dd + p.dc), 0)" : "0, 0, 0";
     const std::string joined =
-        withPractice ? " left join lxjl on lxjl.Id = word.Id and lxjl.dd + lxjl.dc > 0" : std::string();
+        withPractice ? " left join jl.lxjl p on p.kslx = :code and p.Id = word.Id and p.dd + p.dc > 0" : std::string();
+    std::vector<std::pair<std::string, Param>> params = {{":type", containsPattern(typeCode)}};
+    if (withPractice) params.emplace_back(":code", typeCode);
     return Statement{{},
                      "select Tmfl.Mc, count(word.Id), " + practice +
-                         " from Tmfl join word on word.tmfldm = Tmfl.Dm and word." + kOfType + joined +
-                         " where Tmfl." + kOfType + " group by Tmfl.rowid order by Tmfl.rowid",
-                     {{":type", containsPattern(typeCode)}}};
+                         " from Tmfl join word on word.tmfldm = Tmfl.Dm and word." + kOfType + joined + " where Tmfl." +
+                         kOfType + " group by Tmfl.rowid order by Tmfl.rowid",
+                     std::move(params)};
 }
 
 Statement clearExamsOfType(const std::string& typeCode) {
-    return Statement{{}, "delete from ksjl where kslx = :code", {{":code", typeCode}}};
+    return Statement{{}, "delete from jl.ksjl where kslx = :code", {{":code", typeCode}}};
 }
 
 Statement clearPracticeOfType(const std::string& typeCode) {
+    return Statement{{}, "delete from jl.lxjl where kslx = :code", {{":code", typeCode}}};
+}
+
+Statement moveExamsFromBank() {
     return Statement{{},
-                     std::string("delete from lxjl where Id in (select Id from word where ") + kOfType + ")",
-                     {{":type", containsPattern(typeCode)}}};
+                     "insert into jl.ksjl(kssj, kslx, cj, dts, ys, sjd) "
+                     "select kssj, kslx, cj, dts, ys, sjd from main.ksjl order by rowid",
+                     {}};
+}
+
+Statement movePracticeFromBank() {
+    // A type's code matches as the sets match it: anywhere in kslx, its own "%", "_" and "\" literally. A question
+    // no type claims (or no longer in the bank) keeps its row under the empty code: nothing is lost, nothing shows.
+    return Statement{{},
+                     R"sql(insert into jl.lxjl(kslx, Id, dd, dc, zhsj)
+select coalesce(t.Dm, ''), p.Id, p.dd, p.dc, p.zhsj
+from main.lxjl p
+left join main.word w on w.Id = p.Id
+left join (select distinct trim(Dm) as Dm from main.tmlx where trim(Dm) <> '') t
+  on w.kslx like '%' || replace(replace(replace(t.Dm, '\', '\\'), '%', '\%'), '_', '\_') || '%' escape '\'
+where true
+on conflict(kslx, Id) do update set dd = dd + excluded.dd, dc = dc + excluded.dc,
+  zhsj = max(coalesce(zhsj, ''), coalesce(excluded.zhsj, '')))sql",
+                     {}};
+}
+
+Statement dropFromBank(const std::string& table) {
+    // One of the record's two names, never the learner's text.
+    return Statement{{}, "drop table main." + table, {}};
 }
 
 Statement insertWord() { return Statement{{}, "insert into word(word, Tm) values(:Word, :Mean)", {}}; }

@@ -23,24 +23,32 @@ Statement markKeyPoints(const std::vector<std::int64_t>& ids);                  
 Statement clearKeyPoint(std::int64_t id);                                         // zdtm := ""
 Statement insertWord();                                                           // parameters :Word and :Mean
 
-// The learner's record (bank/schema.h), each statement written out whole for Connection::run.
-Statement recordTableExists(const std::string& table);
+// The learner's record (bank/schema.h): tables of the record file, attached as schema jl; each statement written
+// out whole for Connection::run.
+Statement attachRecord(const std::string& path);
+// Whether the bank (schema main) or the record (schema jl) holds the table.
+Statement tableExists(const std::string& schemaName, const std::string& table);
 Statement recordExam(const std::string& when, const std::string& typeCode, std::int64_t score, std::int64_t answered,
                      std::int64_t seconds, bool byClock);
-Statement recordPracticeAnswer(std::int64_t id, bool right, const std::string& when);
+Statement recordPracticeAnswer(const std::string& typeCode, std::int64_t id, bool right, const std::string& when);
 Statement questionCountOfType(const std::string& typeCode);
 Statement keyPointCountOfType(const std::string& typeCode);
-// Practised questions of the type, their right answers and all their answers.
+// The type's practised questions, their right answers and all their answers.
 Statement practiceOfType(const std::string& typeCode);
 // The type's scores, newest first, at most `count`.
 Statement lastScores(const std::string& typeCode, std::int64_t count);
 // Every exam of every type, newest first: kssj, kslx, cj, ys, dts.
 Statement examHistory();
-// Each category of the type in table order: its name, its questions, how many are practised, their right answers
-// and all their answers; without the practice table (withPractice false), none practised.
+// Each category of the type in table order: its name, its questions, how many are practised for the type, their
+// right answers and all their answers; without the record (withPractice false), none practised.
 Statement categoriesPractice(const std::string& typeCode, bool withPractice);
 Statement clearExamsOfType(const std::string& typeCode);
 Statement clearPracticeOfType(const std::string& typeCode);
+// A bank of version 3 kept the record in its own tables: its exams as they are, and each practice row as a row of
+// every exam type whose question it is (the rows cannot say which type was practised); then the bank's tables go.
+Statement moveExamsFromBank();
+Statement movePracticeFromBank();
+Statement dropFromBank(const std::string& table);
 
 // "%code%" for a like with the escape character "\": the code's own "%", "_" and "\" match literally.
 std::string containsPattern(const std::string& code);

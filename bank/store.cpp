@@ -47,6 +47,7 @@ void Connection::setPath(std::string path, bool readOnly) {
     closeHandle();
     path_ = std::move(path);
     readOnly_ = readOnly;
+    attachments_.clear();
 }
 
 void Connection::closeHandle() {
@@ -76,6 +77,18 @@ void Connection::open() {
     sqlite3_exec(db, "pragma mmap_size = 1073741824", nullptr, nullptr, nullptr);
     db_ = db;
     refuseViewsForTables();
+    for (const auto& [name, statement] : attachments_) {
+        try {
+            run(statement);
+        } catch (const Error&) {
+            // The bank serves without it; the statements on its schema fail with their own message.
+        }
+    }
+}
+
+void Connection::attach(const std::string& schemaName, const Statement& attach) {
+    run(attach);
+    attachments_.insert_or_assign(schemaName, attach);
 }
 
 void Connection::refuseViewsForTables() {

@@ -59,8 +59,15 @@ class Connection {
     // Runs a statement written out whole in `sql` (a count or a join, a change, a definition), its values bound;
     // the rows it returns, if any. For what a table's row cursor cannot say.
     Rows run(const Statement& statement);
-    // Runs body as one transaction: all of its changes stay, or, when it throws, none; the error goes on.
+    // Runs body as one transaction: all of its changes stay, or, when it throws, none; the error goes on. Over
+    // every attached file at once: each holds all of its changes or none.
     void transaction(const std::function<void()>& body);
+    // Attaches the database at path under the schema name by running `attach` (a statement of this program's, its
+    // path bound), and again whenever the connection opens anew; throws Error with the engine's message when the
+    // file is no database or cannot be made. A later opening that cannot attach it leaves the bank usable: only
+    // the statements on that schema fail.
+    void attach(const std::string& schemaName, const Statement& attach);
+    bool attached(const std::string& schemaName) const { return attachments_.count(schemaName) > 0; }
 
   private:
     void open();
@@ -72,6 +79,7 @@ class Connection {
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
     std::unordered_map<std::string, bool> firstColumnIsRowId_;
+    std::unordered_map<std::string, Statement> attachments_;
 };
 
 // A query with a result and a row cursor. An open result holds only the row ids in order, so opening a large

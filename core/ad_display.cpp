@@ -21,6 +21,9 @@ const std::string& slot(const std::vector<std::string>& list, std::int32_t n) {
 
 void AdDisplay::listsArrived(AdLists arrived) {
     lists = std::move(arrived);
+    listsHeld_ = true;
+    // The record strip gives the band up for good: a press there opens the banner's address from now on.
+    form_.lbRecord.visible = false;
     AdIndex = 1;
     Link1Index = 0;
     Link2Index = 0;

@@ -33,6 +33,8 @@ class AdDisplay {
     // From the worker: the lists and the starting indexes in one step, later each banner being fetched, then the
     // hand-over once banner 1 is there, and the start of the rotation at the end of a run with a valid page.
     void listsArrived(AdLists arrived);
+    // Whether the worker has handed over its lists: from then on the banner band is the banners'.
+    bool listsHeld() const { return listsHeld_; }
     void fetchingBanner(std::int32_t n);
     void handOver(const std::string& bannerPath);
     void startRotation();
@@ -62,6 +64,7 @@ class AdDisplay {
 
     MainForm& form_;
     Platform& platform_;
+    bool listsHeld_ = false;
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 

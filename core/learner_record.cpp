@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "bank/schema.h"
 #include "bank/statements.h"
@@ -87,8 +89,39 @@ std::vector<CategoryPractice> weakestFirst(std::vector<CategoryPractice> categor
     return categories;
 }
 
-bool LearnerRecord::hasTable(const char* table) {
-    return count(statements::recordTableExists(table)) > 0;
+std::string clearRecordQuestion(const std::string& typeCode, const std::string& typeName) {
+    return "清除 " + typeCode + " " + typeName + " 的全部记录？";
+}
+
+std::string LearnerRecord::file() const {
+    if (!file_.empty()) return file_;
+    return (std::filesystem::path(data_.ADOConnection1.path()).parent_path() / kRecordFileName).string();
+}
+
+bool LearnerRecord::reach(bool create) {
+    Connection& bank = data_.ADOConnection1;
+    if (bank.attached(schema::kRecordSchema)) return true;
+    std::error_code missing;
+    if (!std::filesystem::exists(file(), missing)) {
+        // Made on the first write, never by a read. An empty file is an empty database, and the bank's connection
+        // is not one that makes files: a missing bank must fail, not appear empty.
+        if (!create) return false;
+        if (!std::ofstream(file(), std::ios::binary | std::ios::app)) {
+            saving_ = false;
+            return false;
+        }
+    }
+    try {
+        bank.attach(schema::kRecordSchema, statements::attachRecord(file()));
+        return true;
+    } catch (const Error&) {
+        saving_ = false;
+        return false;
+    }
+}
+
+bool LearnerRecord::holds(const char* schemaName, const char* table) {
+    return count(statements::tableExists(schemaName, table)) > 0;
 }
 
 void LearnerRecord::makeTables() {
@@ -102,8 +135,38 @@ int LearnerRecord::count(const Statement& statement) {
     return rows.empty() || rows.front().empty() ? 0 : number(rows.front().front());
 }
 
+void LearnerRecord::open() {
+    reach(false);
+    moveFromBank();
+}
+
+void LearnerRecord::moveFromBank() {
+    const bool exams = holds("main", "ksjl");
+    const bool practice = holds("main", "lxjl");
+    if (!exams && !practice) return;
+    if (!reach(true)) return;
+    Connection& bank = data_.ADOConnection1;
+    try {
+        // One transaction over both files: a kill at any moment leaves the rows in the bank or in the record file,
+        // never in both or neither.
+        bank.transaction([&] {
+            makeTables();
+            if (exams) bank.run(statements::moveExamsFromBank());
+            if (practice) bank.run(statements::movePracticeFromBank());
+            for (const char* table : schema::kRecordTableNames) {
+                if (holds("main", table)) bank.run(statements::dropFromBank(table));
+            }
+        });
+    } catch (const Error&) {
+        // A bank that cannot give them up (read-only, locked, tables of another shape) keeps them as they are, and
+        // the next start tries again.
+        tablesMade_ = false;
+    }
+}
+
 void LearnerRecord::write(const Statement& row) {
     try {
+        if (!reach(true)) return;
         makeTables();
         data_.ADOConnection1.run(row);
         saving_ = true;
@@ -113,8 +176,8 @@ void LearnerRecord::write(const Statement& row) {
     }
 }
 
-bool LearnerRecord::practiceAnswer(std::int64_t id, bool right) {
-    write(statements::recordPracticeAnswer(id, right, recordTime(platform_.now())));
+bool LearnerRecord::practiceAnswer(const std::string& typeCode, std::int64_t id, bool right) {
+    write(statements::recordPracticeAnswer(typeCode, id, right, recordTime(platform_.now())));
     return saving_;
 }
 
@@ -125,17 +188,25 @@ bool LearnerRecord::handIn(const ExamRecord& exam, const std::function<void()>& 
         write(row);
         return saving_;
     }
-    try {
-        data_.ADOConnection1.transaction([&] {
-            keyPoints();
-            write(row);
-        });
-    } catch (...) {
-        // The tables made inside the transaction went with it.
-        tablesMade_ = false;
-        throw;
+    Connection& bank = data_.ADOConnection1;
+    if (reach(true)) {
+        try {
+            bank.transaction([&] {
+                keyPoints();
+                makeTables();
+                bank.run(row);
+            });
+            saving_ = true;
+            return true;
+        } catch (const Error&) {
+            // The tables made inside the transaction went with it.
+            tablesMade_ = false;
+        }
     }
-    return saving_;
+    // Either file may have refused: the key points alone tell which. A bank that refuses them refuses the hand-in.
+    bank.transaction(keyPoints);
+    saving_ = false;
+    return false;
 }
 
 RecordFigures LearnerRecord::figures(const std::string& typeCode, const std::string& typeName) {
@@ -148,7 +219,8 @@ RecordFigures LearnerRecord::figures(const std::string& typeCode, const std::str
     }
     f.questions = counted->second;
     f.keyPoints = count(statements::keyPointCountOfType(typeCode));
-    if (hasTable("lxjl")) {
+    if (!reach(false)) return f;
+    if (holds(schema::kRecordSchema, "lxjl")) {
         const Rows practice = data_.ADOConnection1.run(statements::practiceOfType(typeCode));
         if (!practice.empty() && practice.front().size() == 3) {
             f.practised = number(practice.front()[0]);
@@ -156,7 +228,7 @@ RecordFigures LearnerRecord::figures(const std::string& typeCode, const std::str
             f.answered = number(practice.front()[2]);
         }
     }
-    if (hasTable("ksjl")) {
+    if (holds(schema::kRecordSchema, "ksjl")) {
         for (const auto& row : data_.ADOConnection1.run(statements::lastScores(typeCode, kRecentExams))) {
             f.lastScores.push_back(number(row.at(0)));
         }
@@ -166,7 +238,7 @@ RecordFigures LearnerRecord::figures(const std::string& typeCode, const std::str
 
 std::vector<ExamRecord> LearnerRecord::history() {
     std::vector<ExamRecord> exams;
-    if (!hasTable("ksjl")) return exams;
+    if (!reach(false) || !holds(schema::kRecordSchema, "ksjl")) return exams;
     for (const auto& row : data_.ADOConnection1.run(statements::examHistory())) {
         ExamRecord e;
         e.when = row.at(0);
@@ -180,18 +252,22 @@ std::vector<ExamRecord> LearnerRecord::history() {
 }
 
 std::vector<CategoryPractice> LearnerRecord::categories(const std::string& typeCode) {
+    const bool practised = reach(false) && holds(schema::kRecordSchema, "lxjl");
     std::vector<CategoryPractice> result;
-    for (const auto& row : data_.ADOConnection1.run(statements::categoriesPractice(typeCode, hasTable("lxjl")))) {
+    for (const auto& row : data_.ADOConnection1.run(statements::categoriesPractice(typeCode, practised))) {
         result.push_back({row.at(0), number(row.at(1)), number(row.at(2)), number(row.at(3)), number(row.at(4))});
     }
     return weakestFirst(std::move(result));
 }
 
 void LearnerRecord::clear(const std::string& typeCode) {
-    if (!hasTable("ksjl") && !hasTable("lxjl")) return;
-    data_.ADOConnection1.transaction([&] {
-        if (hasTable("ksjl")) data_.ADOConnection1.run(statements::clearExamsOfType(typeCode));
-        if (hasTable("lxjl")) data_.ADOConnection1.run(statements::clearPracticeOfType(typeCode));
+    if (!reach(false)) return;
+    Connection& bank = data_.ADOConnection1;
+    const bool exams = holds(schema::kRecordSchema, "ksjl");
+    const bool practice = holds(schema::kRecordSchema, "lxjl");
+    bank.transaction([&] {
+        if (exams) bank.run(statements::clearExamsOfType(typeCode));
+        if (practice) bank.run(statements::clearPracticeOfType(typeCode));
     });
 }
 

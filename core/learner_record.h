@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The learner's record: the mock exams handed in and the questions answered in practice, kept in the learner's own
-// bank, and the figures that tell them how ready they are. A bank that will not take the record (read-only, locked)
-// costs the learner nothing but the record: practice and exams go on, and no box interrupts them.
+// The learner's record: the mock exams handed in and the questions answered in practice for each licence class, and
+// the figures that tell the learner how ready they are. It is this program's own addition and lives in a file of its
+// own (kRecordFileName) where Setting.ini lives, so that the bank changes only by its key points and word list. A
+// record that cannot be kept (the file damaged, unwritable, locked) costs the learner nothing but the record:
+// practice and exams go on, and no box interrupts them.
 #pragma once
 
 #include <cstdint>
@@ -58,38 +60,57 @@ std::vector<std::string> stripLines(const RecordFigures& figures);
 // The categories weakest first: the lowest accuracy first, the ones never answered after all others.
 std::vector<CategoryPractice> weakestFirst(std::vector<CategoryPractice> categories);
 
-inline constexpr const char* kRecordNotSaved = "题库不可写入，本次练习和考试不会记录。";
-inline constexpr const char* kClearRecordQuestion = "确定要清除该考试类型的全部练习和考试记录吗？";
+inline constexpr const char* kRecordFileName = "Record.db";
+inline constexpr const char* kRecordNotSaved = "学习记录无法保存，本次练习和考试不会记录。";
+// The question before clearing, naming the class: "清除 C1 小型汽车 的全部记录？".
+std::string clearRecordQuestion(const std::string& typeCode, const std::string& typeName);
 
 class LearnerRecord {
   public:
     LearnerRecord(DataModule& data, Platform& platform) : data_(data), platform_(platform) {}
 
-    // A judged practice answer to the question with this id. False when the bank would not take it.
-    bool practiceAnswer(std::int64_t id, bool right);
-    // The hand-in of a paper: keyPoints marks its wrongly answered questions (and throws, with nothing written, when
-    // the bank refuses them); the exam's row goes in with them in one transaction. Empty when the paper has no
-    // wrong answer. The row alone may be refused: the key points stay, and false tells the record is not kept.
+    // The record file. Until it is set, kRecordFileName beside the bank.
+    void setFile(std::string path) { file_ = std::move(path); }
+    std::string file() const;
+
+    // After the bank has opened: reaches an existing record file, and moves a record the bank still holds (a bank of
+    // schema version 3) into it, whole or not at all. Reads and makes nothing when there is no record anywhere.
+    void open();
+    // Tells the strip the record cannot be kept, as a refused write does.
+    void refuse() { saving_ = false; }
+
+    // A judged practice answer to the question with this id, for the exam type. False when it was not kept.
+    bool practiceAnswer(const std::string& typeCode, std::int64_t id, bool right);
+    // The hand-in of a paper: keyPoints marks its wrongly answered questions in the bank (and throws, with nothing
+    // written, when the bank refuses them); the exam's row goes into the record file with them in one transaction
+    // over both files. Empty when the paper has no wrong answer. A record that will not take the row costs only
+    // the row: the key points are written alone, and false tells the record is not kept.
     bool handIn(const ExamRecord& exam, const std::function<void()>& keyPoints);
-    // Whether the last write was taken; true before any.
+    // Whether the last write was taken and the file could be read; true before any.
     bool saving() const { return saving_; }
 
     RecordFigures figures(const std::string& typeCode, const std::string& typeName);
     std::vector<ExamRecord> history();
     std::vector<CategoryPractice> categories(const std::string& typeCode);
-    // Empties the exams of the type and the practice of its questions.
+    // Empties the exams of the type and its practice; every other type's record stays as it was.
     void clear(const std::string& typeCode);
 
   private:
-    bool hasTable(const char* table);
-    // Makes the record tables a bank lacks; a read-only bank refuses.
+    // Attaches the record file to the bank's connection, making it only when create: false when there is none, or
+    // when it cannot be reached (which the strip then says).
+    bool reach(bool create);
+    bool holds(const char* schemaName, const char* table);
+    // Makes the record's tables the file lacks; inside the caller's transaction when there is one.
     void makeTables();
+    // Moves the record tables of a version-3 bank into the record file.
+    void moveFromBank();
     // Writes one row of the record, the tables made first; a refusal only clears saving().
     void write(const Statement& row);
     int count(const Statement& statement);
 
     DataModule& data_;
     Platform& platform_;
+    std::string file_;
     bool saving_ = true;
     bool tablesMade_ = false;
     // A type's question count needs a pass over every question: counted once, questions change only with the bank.

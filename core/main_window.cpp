@@ -55,19 +55,28 @@ void MainWindowLogic::FormCreate() {
     form.Image3.picture = Picture{startPicture, loadPicture("JPEG", startPicture)};
     ShowPan(1);
     data_.ADOTmLx.reopen(statements::allExamTypes());
-    // Before any run, the record of the first exam type.
-    if (!data_.ADOTmLx.eof()) {
-        setRecordType(trim(data_.ADOTmLx.fieldByName("Dm")), trim(data_.ADOTmLx.fieldByName("Mc")));
-    }
     data_.ADOWord.reopen(statements::allQuestions());
     state.CurNo = 1;
     state.SeekNo = 1;
-    state.HandedIn = false;
+    state.HandedIn = HandIn::Open;
     state.ExamMinutes = exam::kMinutes;
     state.reset(data_.ADOWord.recordCount());
     ShowTm(RenderForm::StartUp, state.CurNo);
-    showRecord();
+    startRecord();
     BtnAd2Click();
+}
+
+void MainWindowLogic::startRecord() {
+    // After the bank's own steps, and never stopping them: the record is a help beside the lesson.
+    try {
+        record.open();
+        // Before any run, the record of the first exam type.
+        Query& types = data_.ADOTmLx;
+        if (!types.eof()) setRecordType(trim(types.fieldByName("Dm")), trim(types.fieldByName("Mc")));
+    } catch (const Error&) {
+        record.refuse();
+    }
+    showRecord();
 }
 
 void MainWindowLogic::BtnAd2Click() {
@@ -120,6 +129,9 @@ void MainWindowLogic::ShowTm(RenderForm which, int number) {
     Query& word = data_.ADOWord;
     // Auto-advance walks the rows by the cursor; every other caller shows question number's row.
     if (which != RenderForm::AutoAdvance) moveCursorTo(number);
+    // Before any field is decoded: a question whose text is damaged is still answered, judged and handed in as
+    // itself.
+    if (state.holds(number)) noteQuestion(number);
     const std::string shown = std::to_string(number);
 
     form.lblWord.caption = state.KslxMc + traits.prefix + shown + " 题，共 " + std::to_string(state.TmCount) + " 题";
@@ -144,10 +156,6 @@ void MainWindowLogic::ShowTm(RenderForm which, int number) {
     }
 
     form.lbDA.caption = trim(word.fieldByName("DA"));
-    if (state.holds(number)) {
-        state.Standard[static_cast<size_t>(number)] = form.lbDA.caption;
-        state.Id[static_cast<size_t>(number)] = toInteger(word.fieldByName("Id"));
-    }
     const std::string picture = trim(word.fieldByName("image"));
     if (picture.empty()) {
         form.Image2.picture = {};
@@ -165,8 +173,7 @@ void MainWindowLogic::ShowTm(RenderForm which, int number) {
         case AnswerRow::Untouched:
             break;
     }
-    // A bank built before explanations has no such column: it shows none.
-    const std::string explanation = word.hasField(schema::kExplanationColumn) ? decodedField(word, "jx") : "";
+    const std::string explanation = explanationOf(word);
     form.lbJx.caption = explanation.empty() ? "" : kExplanationPrefix + explanation;
     const bool choice = !form.lbHD1.caption.empty();
     const bool pictured = !form.Image2.picture.empty();
@@ -176,10 +183,27 @@ void MainWindowLogic::ShowTm(RenderForm which, int number) {
     if (traits.repaints) platform_.repaint();
 }
 
+void MainWindowLogic::noteQuestion(std::int32_t n) {
+    Query& word = data_.ADOWord;
+    state.Standard[static_cast<size_t>(n)] = trim(word.fieldByName("DA"));
+    state.Id[static_cast<size_t>(n)] = toInteger(word.firstField());
+}
+
+std::string MainWindowLogic::explanationOf(Query& word) {
+    // A bank built before explanations has no such column. The explanation is a help beside the question: one
+    // that cannot be decoded is not shown, and the question renders as ever.
+    if (!word.hasField(schema::kExplanationColumn)) return {};
+    try {
+        return decodedField(word, schema::kExplanationColumn);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 void MainWindowLogic::showAnswerRow() {
     const std::string& standard = state.standardOf(state.CurNo);
     const std::string& given = state.answerOf(state.CurNo);
-    if (state.HandedIn) showJudgement();
+    if (state.handedIn()) showJudgement();
     if (given.empty()) {
         clearAnswerRow();
     } else {
@@ -196,7 +220,7 @@ void MainWindowLogic::showJudgement() {
 void MainWindowLogic::showExplanation(bool answerRowShown) {
     const std::int32_t n = state.CurNo;
     const bool answeredRight = state.holds(n) && state.RightFlag[static_cast<size_t>(n)] == 1;
-    const bool reviewing = state.HandedIn;
+    const bool reviewing = state.handedIn();
     const bool practising = !state.examRunning();
     form.lbJx.visible = !form.lbJx.caption.empty() && (reviewing || (practising && answeredRight && answerRowShown));
 }
@@ -240,8 +264,9 @@ void MainWindowLogic::procJudRw(std::string answer) {
     form.Image1.picture = answerMark(right);
     state.RightFlag[static_cast<size_t>(state.CurNo)] = right ? 1 : 0;
     showExplanation(true);
-    if (!state.examRunning()) {
-        record.practiceAnswer(state.Id[static_cast<size_t>(state.CurNo)], right);
+    // Practice is kept per exam type: the start-up set, of no type, is not.
+    if (!state.examRunning() && !state.KslxDm.empty()) {
+        record.practiceAnswer(state.KslxDm, state.Id[static_cast<size_t>(state.CurNo)], right);
         showRecord();
     }
     if (state.CurNo <= state.TmCount && state.examRunning()) {
@@ -270,11 +295,12 @@ void MainWindowLogic::setAnswerButtonsEnabled(bool enabled) {
 }
 
 void MainWindowLogic::BtnTurnClick() {
-    // Number entry holds while the box is enabled; after a hand-in the answer buttons stay as they are.
+    // Number entry holds while the box is enabled. The answer buttons follow it only while a paper is open: after
+    // a hand-in, and before any set was built, they stay as they are.
     const bool entering = !form.Edit1.enabled;
     form.Edit1.enabled = entering;
     form.Label2.enabled = form.Label3.enabled = entering;
-    if (!state.HandedIn) setAnswerButtonsEnabled(!entering);
+    if (state.HandedIn == HandIn::Open) setAnswerButtonsEnabled(!entering);
     form.BtnPer.enabled = form.BtnNext.enabled = !entering;
 }
 
@@ -342,6 +368,13 @@ void MainWindowLogic::openSet(const Statement& statement) {
 
 void MainWindowLogic::shuffleSet(Random& random) { state.shuffle(random); }
 
+void MainWindowLogic::notePaper() {
+    for (std::int32_t n = 1; n <= state.TmCount; ++n) {
+        moveCursorTo(n);
+        noteQuestion(n);
+    }
+}
+
 void MainWindowLogic::openCategory(int row) {
     Query& categories = data_.ADOTmfl;
     categories.first();
@@ -350,7 +383,7 @@ void MainWindowLogic::openCategory(int row) {
 }
 
 void MainWindowLogic::ComboBoxEx1Change() {
-    state.HandedIn = false;
+    state.HandedIn = HandIn::Open;
     state.CurNo = 1;
     openCategory(form.ComboBoxEx1.itemIndex);
     ShowTm(RenderForm::CategoryChange, state.CurNo);
@@ -369,12 +402,14 @@ void MainWindowLogic::showRecord() {
                 text += (text.empty() ? "" : "\n") + line;
             }
         } catch (const Error&) {
-            // The record is a help, not the lesson: a bank that cannot tell it leaves the strip empty.
+            // The record is a help, not the lesson: one that cannot be read says so and no more.
             text.clear();
+            record.refuse();
         }
         if (!record.saving()) text += std::string(text.empty() ? "" : "  ") + kRecordNotSaved;
     }
     form.lbRecord.caption = text;
+    form.lbRecord.visible = !text.empty() && !ads.listsHeld();
 }
 
 void MainWindowLogic::fillRecordForm() {
@@ -393,15 +428,15 @@ void MainWindowLogic::fillRecordForm() {
 }
 
 void MainWindowLogic::lbRecordClick() {
-    // A banner that plays lies over the strip and takes the click itself.
-    if (form.ShockwaveFlash1.playing || recordCode_.empty()) return;
+    // The band is the banners' once the worker has handed over its lists: a press there is theirs.
+    if (ads.listsHeld() || recordCode_.empty()) return;
     fillRecordForm();
     recordForm.visible = true;
     if (runRecordModal) runRecordModal();
 }
 
 void MainWindowLogic::BtnClearRecordClick() {
-    if (!platform_.askOkCancel(kClearRecordQuestion)) return;
+    if (!platform_.askOkCancel(clearRecordQuestion(recordCode_, recordName_))) return;
     record.clear(recordCode_);
     fillRecordForm();
     showRecord();

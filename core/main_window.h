@@ -111,6 +111,9 @@ class MainWindowLogic {
     // the cursor stands on question 1.
     void openSet(const Statement& statement);
     void shuffleSet(Random& random);
+    // The ids and standard answers of every question of a new paper, known from its draw before any render: what
+    // the hand-in marks does not hang on a render that failed.
+    void notePaper();
     void setAnswerButtonsEnabled(bool enabled);
     // The questions of the category in row `row` of the open category list.
     void openCategory(int row);
@@ -135,6 +138,8 @@ class MainWindowLogic {
     // that opens the record window while no banner plays, and the window's clearing of the type's record.
     void setRecordType(const std::string& code, const std::string& name);
     void showRecord();
+    // Opens the record after the bank's own start-up steps and finds the exam type the strip starts with.
+    void startRecord();
     void lbRecordClick();
     void BtnClearRecordClick();
 
@@ -144,6 +149,10 @@ class MainWindowLogic {
 
   private:
     void showPicture(const std::string& resource);
+    // The standard answer and the Id of question n, from its row under the cursor.
+    void noteQuestion(std::int32_t n);
+    // The explanation of the row under the cursor; empty when there is none or it cannot be decoded.
+    std::string explanationOf(Query& word);
     void showAnswerRow();
     void clearAnswerRow();
     // Shows the current question's explanation where the learner has earned it: in practice once it is answered

@@ -31,10 +31,10 @@ void MainWindowLogic::BtnExitClick() {
     if (timeRemains() && !platform_.askOkCancel(kHandInQuestion)) {
         ShowPan(1);
         // A handed-in paper takes no more answers: they would change its review after the score was given.
-        if (!state.HandedIn) setAnswerButtonsEnabled(true);
+        if (!state.handedIn()) setAnswerButtonsEnabled(true);
         return;
     }
-    if (state.HandedIn) return;
+    if (state.HandedIn != HandIn::Open) return;
     handIn();
 }
 
@@ -61,7 +61,7 @@ void MainWindowLogic::handIn() {
     form.TimerKs.enabled = false;
     form.LabTime.visible = form.LabTime2.visible = false;
     // Handed in before the score box opens: nothing the box lets run may hand the paper in a second time.
-    state.HandedIn = true;
+    state.HandedIn = HandIn::Done;
     platform_.askOkCancel(scoreText(score));
     showJudgement();
     showExplanation(true);
@@ -76,14 +76,15 @@ std::string scoreText(int score) {
 }
 
 void MainWindowLogic::BtnJcltClick() {
-    // The run's mode, not the dialog's last choice: a cancelled dialog leaves the run and its command as they were.
-    if (!state.Running) return;
-    const auto command = modeRow(*state.Running).command;
+    // The mode the dialog was last opened for, not the run on screen: after a cancelled dialog the button already
+    // acts for the mode the learner picked.
+    if (state.SelType >= modes().size()) return;
+    const auto command = modeRow(static_cast<Mode>(state.SelType)).command;
     if (command) (this->*command)();
 }
 
 void MainWindowLogic::seekOrRedrawPaper() {
-    if (!state.HandedIn) return seekUnanswered();
+    if (!state.handedIn()) return seekUnanswered();
     // The draw sets the button's caption itself, and leaves it as it was when it draws nothing.
     if (selTm.examTypeChosen()) selTm.BtnKsClick();
 }

@@ -13,6 +13,10 @@
 
 namespace zuvo {
 
+// HandedIn's three states. It is never set when the bank could not be opened at start-up: no set was ever built,
+// and the commands that test it for either state then do nothing.
+enum class HandIn : std::uint8_t { Unset, Open, Done };
+
 struct QuestionSet {
     std::string KslxDm;    // code of the chosen exam type
     std::string KslxMc;    // prefix of the heading line, "【name mode】"
@@ -20,7 +24,7 @@ struct QuestionSet {
     // The mode of the run on screen, none before the first set-up. The one source of "the mock exam runs": the
     // dialog's choice (SelType) may differ from it once the dialog was cancelled.
     std::optional<Mode> Running;
-    bool HandedIn = false;  // the mock exam's paper is handed in: answers are closed, the review shows
+    HandIn HandedIn = HandIn::Unset;  // Done once the mock exam's paper is handed in: answers close, the review shows
     std::uint8_t SelType = 0;  // the mode the selection dialog sets up
     // TmOrder[n - 1]: offset of question n's row from the first row. RightFlag[n], Answer[n], Standard[n] and
     // Id[n] belong to question n; entry 0 is unused. All hold TmCount + 1 entries once a set is built, none before.
@@ -39,6 +43,7 @@ struct QuestionSet {
     DateTime DrawTime = 0;
 
     bool examRunning() const { return Running == kExamMode; }
+    bool handedIn() const { return HandedIn == HandIn::Done; }
     // Sizes and refills all three arrays for a set of count questions, in the stored order.
     void reset(std::int32_t count);
     // Puts questions 1 to TmCount in a random order, every order equally likely; the last entry keeps TmCount.

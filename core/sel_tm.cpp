@@ -54,7 +54,7 @@ std::string SelTmLogic::selectedCaption() const {
 
 void SelTmLogic::startRun(Mode mode) {
     QuestionSet& state = main_.state;
-    state.HandedIn = false;
+    state.HandedIn = HandIn::Open;
     state.Running = mode;
     TypeCaption = selectedCaption();
     const ExamTypeCaption type = parseTypeCaption(TypeCaption);
@@ -175,6 +175,7 @@ void SelTmLogic::BtnKsClick() {
     startRun(kExamMode);
     main_.state.ExamStart = start;
     main_.openSet(statements::paper(paper));
+    main_.notePaper();
     showRun(kExamMode);
 }
 

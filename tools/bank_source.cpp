@@ -168,7 +168,6 @@ std::string buildDate();
 void fill(SqliteFile& db, const BankSource& source) {
     db.exec("begin");
     db.exec(schema::kCreateTables);
-    for (const char* table : schema::kRecordTables) db.exec(table);
     SqliteFile::Statement types(db, "insert into tmlx(Dm, Mc) values(?1, ?2)");
     for (const auto& t : source.types) {
         types.bind(1, t.code);

@@ -32,6 +32,8 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 MainWindow::MainWindow(DataModule& data, QtPlatform& platform, const DataFolders& folders)
     : platform_(platform), logic_(data, platform), folders_(folders) {
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    // The record lives where Setting.ini does; without folders of its own, beside the bank it records.
+    if (!folders_.data.empty()) logic_.record.setFile(folders_.data + kRecordFileName);
     if (folders_.data.empty()) folders_.data = programFolder;
     if (folders_.cache.empty()) folders_.cache = programFolder;
     setObjectName("frmMain");
@@ -519,7 +521,7 @@ bool MainWindow::recordClick(QObject* watched, QEvent* event) {
 void MainWindow::syncAdvertising() {
     const MainForm& f = logic_.form;
     if (lbRecord->text() != q(f.lbRecord.caption)) lbRecord->setText(q(f.lbRecord.caption));
-    lbRecord->setVisible(!f.ShockwaveFlash1.playing && !f.lbRecord.caption.empty());
+    lbRecord->setVisible(f.lbRecord.visible);
     // Flash's "Window" mode paints a background of its own; "transparent" shows the panel through.
     ShockwaveFlash1->setAutoFillBackground(f.ShockwaveFlash1.WMode != "transparent");
     if (f.ShockwaveFlash1.loads != shownBannerLoads_) {

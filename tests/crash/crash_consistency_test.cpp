@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Crash consistency of the hand-in: a worker hands in papers and is killed at random moments; after every kill the
-// bank must be intact and each paper's key points all set or all unset. And of the upgrade of a learner's copy:
-// after every kill the copy is the old bank or the new one, whole, with what the learner earned.
+// bank and the record file must be intact and each paper's key points and exam row all set or all unset. And of the
+// upgrade of a learner's copy: after every kill the copy is the old bank or the new one, whole, with what the learner
+// earned. And of the move of the record out of a bank of the previous version: after every kill it is whole in the bank
+// or in the record file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,8 +24,10 @@
 #include <vector>
 
 #include "bank/bank_upgrade.h"
+#include "bank/schema.h"
 #include "bank/sqlite_file.h"
 #include "core/exam_rules.h"
+#include "core/learner_record.h"
 #include "tests/support/test_bank.h"
 
 extern char** environ;
@@ -80,6 +84,55 @@ std::string openFailure(sqlite3* db, const std::string& path) {
     return message + ": " + path;
 }
 
+std::string journalOf(const std::string& bankPath) { return bankPath + "-journal"; }
+
+// A journal the next opener must play back: there, not empty, its header written. One whose first byte is still
+// zero was never synced, so the bank file was not touched yet.
+bool hotJournal(const std::string& bankPath) {
+    std::ifstream in(journalOf(bankPath), std::ios::binary);
+    char first = 0;
+    return in.get(first) && first != 0;
+}
+
+std::string recordBeside(const std::string& bankPath) {
+    return (std::filesystem::path(bankPath).parent_path() / kRecordFileName).string();
+}
+
+// Attaches the record file beside the bank as the program does, as schema jl; false with the engine's message.
+bool attachRecord(sqlite3* db, const std::string& bankPath, std::string& failure) {
+    sqlite3_stmt* stmt = nullptr;
+    const std::string record = recordBeside(bankPath);
+    sqlite3_prepare_v2(db, "attach database ?1 as jl", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, record.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) return true;
+    failure = std::string(sqlite3_errmsg(db)) + ": " + record;
+    return false;
+}
+
+// The lines of pragma integrity_check over every attached file.
+std::string integrityOf(sqlite3* db) {
+    std::string integrity;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &stmt, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (!integrity.empty()) integrity += '\n';
+        integrity += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    if (sqlite3_finalize(stmt) != SQLITE_OK) integrity += sqlite3_errmsg(db);
+    return integrity;
+}
+
+// The hot journals of the bank and of its record file: there, not empty, their header written.
+std::vector<std::string> hotJournals(const std::string& bankPath) {
+    std::vector<std::string> hot;
+    for (const std::string& file : {bankPath, recordBeside(bankPath)}) {
+        if (hotJournal(file)) hot.push_back(journalOf(file));
+    }
+    return hot;
+}
+
 BankCheck checkBank(const std::string& path) {
     BankCheck check;
     sqlite3* db = nullptr;
@@ -87,22 +140,19 @@ BankCheck checkBank(const std::string& path) {
         check.integrity = openFailure(db, path);
         return check;
     }
+    if (!attachRecord(db, path, check.integrity)) {
+        sqlite3_close(db);
+        return check;
+    }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
-        check.integrity = sqlite3_errmsg(db);
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        if (!check.integrity.empty()) check.integrity += '\n';
-        check.integrity += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    if (sqlite3_finalize(stmt) != SQLITE_OK) check.integrity += sqlite3_errmsg(db);
+    check.integrity = integrityOf(db);
 
     std::map<std::string, std::string> faultOf;
     for (int t = 0; t < kTypes; ++t) faultOf[typeCode(t)] = "no questions";
-    // A paper's key points and its row in the exam record are written together: a type has both or neither.
+    // A paper's key points and its row in the record file are written together: a type has both or neither.
     sqlite3_prepare_v2(db,
                        "select kslx, count(*), sum(zdtm = '1'), sum(zdtm is null or zdtm not in ('', '1')), "
-                       "(select count(*) from ksjl where ksjl.kslx = word.kslx) from word group by kslx",
+                       "(select count(*) from jl.ksjl k where k.kslx = word.kslx) from word group by kslx",
                        -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -126,16 +176,6 @@ BankCheck checkBank(const std::string& path) {
         if (!fault.empty()) check.faults += type + ": " + fault + '\n';
     }
     return check;
-}
-
-std::string journalOf(const std::string& bankPath) { return bankPath + "-journal"; }
-
-// A journal the next opener must play back: there, not empty, its header written. One whose first byte is still
-// zero was never synced, so the bank file was not touched yet.
-bool hotJournal(const std::string& bankPath) {
-    std::ifstream in(journalOf(bankPath), std::ios::binary);
-    char first = 0;
-    return in.get(first) && first != 0;
 }
 
 // The rows of the bank marked as key points, read by a connection that finds no journal beside it.
@@ -208,8 +248,17 @@ unsigned seedOfRun() {
     return std::random_device{}();
 }
 
+// Makes the record file's tables beside the bank, so that a check before the first hand-in finds them empty.
+void makeRecord(const std::string& bankPath) {
+    SqliteFile bank(bankPath, SQLITE_OPEN_READWRITE);
+    std::ofstream(recordBeside(bankPath), std::ios::binary | std::ios::app);
+    bank.exec("attach database '" + recordBeside(bankPath) + "' as jl");
+    for (const char* table : schema::kRecordTables) bank.exec(table);
+}
+
 TEST(CrashConsistency, KilledHandInsLeaveTheBankWholeAndEachPaperAllOrNothing) {
     const test::TestBank bank(crashBank());
+    makeRecord(bank.path());
     const unsigned seed = seedOfRun();
     SCOPED_TRACE("ZUVO_CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
@@ -220,20 +269,18 @@ TEST(CrashConsistency, KilledHandInsLeaveTheBankWholeAndEachPaperAllOrNothing) {
     int markedBefore = 0;
     int killsAfterAHandIn = 0;
     int papers = 0;
-    int hotJournals = 0;
+    int playedBack = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int kill = 1; kill <= kKills; ++kill) {
         ASSERT_EQ(killedAfter({ZUVO_HAND_IN_WORKER, bank.dir()}, window.next(random)), "") << "kill " << kill;
 
-        const bool hot = hotJournal(bank.path());
+        const bool hot = !hotJournals(bank.path()).empty();
         const BankCheck check = checkBank(bank.path());
         ASSERT_EQ(check.integrity, "ok") << "kill " << kill;
         ASSERT_EQ(check.faults, "") << "kill " << kill;
-        if (hot) {
-            ++hotJournals;
-            ASSERT_FALSE(std::filesystem::exists(journalOf(bank.path())))
-                << "kill " << kill << ": the hot journal was not played back";
-        }
+        if (hot) ++playedBack;
+        ASSERT_EQ(hotJournals(bank.path()), std::vector<std::string>{})
+            << "kill " << kill << ": a hot journal was not played back";
 
         // The worker marks the types in order and clears them all once every one is marked.
         const int handedIn = check.markedPapers >= markedBefore ? check.markedPapers - markedBefore
@@ -244,15 +291,17 @@ TEST(CrashConsistency, KilledHandInsLeaveTheBankWholeAndEachPaperAllOrNothing) {
         markedBefore = check.markedPapers;
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%d kills in %.1f s: %d papers handed in, %d kills after a hand-in, %d hot journals played back, "
-                "kills within %d ms\n",
-                kKills, seconds, papers, killsAfterAHandIn, hotJournals, window.maxUs() / 1000);
+    std::printf(
+        "%d kills in %.1f s: %d papers handed in, %d kills after a hand-in, %d hot journals played back, "
+        "kills within %d ms\n",
+        kKills, seconds, papers, killsAfterAHandIn, playedBack, window.maxUs() / 1000);
     // Kills that all land before the first write would prove nothing.
     EXPECT_GE(killsAfterAHandIn * kOneInAfterAHandIn, kKills) << papers << " papers in " << kKills << " runs";
 }
 
 TEST(CrashConsistency, AHotJournalLeftByAKillIsPlayedBackByTheNextOpener) {
     const test::TestBank bank(crashBank());
+    makeRecord(bank.path());
     // A change too large for a tiny page cache spills into the bank file before it commits; the kill then leaves
     // a bank file holding part of it, and the journal to undo that.
     const pid_t child = fork();
@@ -336,6 +385,7 @@ TEST(CrashConsistency, KilledUpgradesLeaveTheOldCopyOrTheNewOneWhole) {
         SqliteFile learner(copy, SQLITE_OPEN_READWRITE);
         learner.exec("update word set zdtm = '1' where Id <= " + std::to_string(kLearnersKeyPoints) +
                      "; insert into word(word) values ('让行');"
+                     "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
                      "insert into ksjl(kssj, cj) values ('2026-12-01', 90)");
     }
     const std::string versionA = readBankVersion(bundledA).content;
@@ -365,6 +415,78 @@ TEST(CrashConsistency, KilledUpgradesLeaveTheOldCopyOrTheNewOneWhole) {
                 kUpgradeKills, changes, doneBefore, window.maxUs() / 1000);
     // Kills that all land before the first upgrade is in place would prove nothing.
     EXPECT_GE(changes * kOneInAfterAnUpgrade, kUpgradeKills);
+}
+
+constexpr int kMoveKills = 100;
+// A start over a small bank takes a few milliseconds; a run moves the record many times over.
+constexpr int kMaxMoveWaitUs = 100'000;
+constexpr int kMovedExams = 20;
+constexpr int kMovedPractice = 50;
+
+// Where a fresh connection finds the record: empty where it is whole in exactly one of the two files.
+std::string moveFaults(const std::string& bankPath) {
+    try {
+        SqliteFile db(bankPath, SQLITE_OPEN_READWRITE);
+        db.exec("attach database '" + recordBeside(bankPath) + "' as jl");
+        std::string faults;
+        if (const std::string integrity = db.value("pragma integrity_check"); integrity != "ok") faults += integrity;
+        const bool inBank = db.value("select count(*) from main.sqlite_master where name = 'ksjl'") == "1";
+        if (db.value("select count(*) from main.sqlite_master where name = 'lxjl'") != (inBank ? "1" : "0")) {
+            faults += " one table moved without the other";
+        }
+        const std::string exams = std::to_string(kMovedExams);
+        const std::string practice = std::to_string(kMovedPractice * 2);
+        const auto expect = [&](const std::string& sql, const std::string& wanted) {
+            if (const std::string got = db.value(sql); got != wanted) faults += " " + sql + ": " + got;
+        };
+        expect("select count(*) from jl.ksjl", inBank ? "0" : exams);
+        expect("select coalesce(sum(dd), 0) from jl.lxjl", inBank ? "0" : practice);
+        if (inBank) {
+            expect("select count(*) from main.ksjl", exams);
+            expect("select sum(dd) from main.lxjl", practice);
+        }
+        return faults;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+TEST(CrashConsistency, KilledStartsMoveTheRecordOutOfTheBankWholeOrNotAtAll) {
+    const test::TestBank bank(upgradeSource(false));
+    makeRecord(bank.path());
+    {
+        SqliteFile learner(bank.path(), SQLITE_OPEN_READWRITE);
+        learner.exec(
+            "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
+            "create table lxjl (Id integer primary key, dd integer not null default 0, dc integer not null default 0,"
+            " zhsj text);"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+            std::to_string(kMovedExams) +
+            ") insert into ksjl select '2026-12-01 09:00:00', 'C1', 80 + i % 20, 100, 2000, 0 from n;"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+            std::to_string(kMovedPractice) + ") insert into lxjl select i, 2, 1, '2026-12-01' from n");
+    }
+    const unsigned seed = seedOfRun();
+    SCOPED_TRACE("ZUVO_CRASH_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    constexpr int kOneInAfterAMove = 4;
+    KillWindow window(kMaxMoveWaitUs, kOneInAfterAMove);
+    const std::string counted = bank.dir() + "/moves";
+    std::uintmax_t doneBefore = 0;
+    int afterAMove = 0;
+    for (int kill = 1; kill <= kMoveKills; ++kill) {
+        ASSERT_EQ(killedAfter({ZUVO_RECORD_MOVE_WORKER, bank.dir(), counted}, window.next(random)), "")
+            << "kill " << kill;
+        ASSERT_EQ(moveFaults(bank.path()), "") << "kill " << kill;
+        ASSERT_EQ(hotJournals(bank.path()), std::vector<std::string>{}) << "kill " << kill;
+        const std::uintmax_t done = std::filesystem::exists(counted) ? std::filesystem::file_size(counted) : 0;
+        afterAMove += done > doneBefore;
+        window.record(done > doneBefore);
+        doneBefore = done;
+    }
+    std::printf("%d kills during starts: %d after a move, %ju moves in all, kills within %d ms\n", kMoveKills,
+                afterAMove, doneBefore, window.maxUs() / 1000);
+    EXPECT_GE(afterAMove * kOneInAfterAMove, kMoveKills);
 }
 
 }  // namespace

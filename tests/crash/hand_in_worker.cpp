@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Hands in mock exams over the bank in the folder given, one paper per exam type, forever, until it is killed.
+// Hands in mock exams over the bank in the folder given, one paper per exam type, forever, until it is killed. The
+// exams go into the record file beside the bank.
 #include <cstdio>
 #include <exception>
 
 #include "bank/data_module.h"
+#include "bank/schema.h"
 #include "bank/statements.h"
 #include "base/error.h"
 #include "core/main_window.h"
@@ -51,13 +53,13 @@ class Worker {
         main_.selTm.form.ComboBoxEx1.itemIndex = type;
         main_.selTm.BtnKsClick();
         // A set-up that draws no paper leaves the last one in place, handed in already.
-        if (main_.state.HandedIn || main_.state.KslxDm != code) throw Error("no paper of " + code);
+        if (main_.state.handedIn() || main_.state.KslxDm != code) throw Error("no paper of " + code);
         // Each answer moves the exam on by itself; the last one stays on the last question.
         for (int n = 1; n <= main_.state.TmCount; ++n) {
             main_.procJudRw(wrongAnswer(trim(data_.ADOWord.fieldByName("Tmlx")), main_.form.lbDA.caption));
         }
         main_.BtnExitClick();
-        if (!main_.state.HandedIn) throw Error("the paper was not handed in");
+        if (!main_.state.handedIn()) throw Error("the paper was not handed in");
         // A notice only comes on a path the worker never means to take.
         if (!platform_.messages.empty()) throw Error(platform_.messages.front());
         // Nobody reads the boxes and pauses: kept for one paper only, the worker runs until it is killed.
@@ -65,11 +67,14 @@ class Worker {
         platform_.delays.clear();
     }
 
-    // The key points and the exam record go together, as a hand-in writes them.
+    // The key points and the exam record go together, as a hand-in writes them: one transaction over the bank and
+    // the record file, which the hand-ins have attached by now.
     void clearAllMarks() {
-        data_.ADOConnection1.transaction([this] {
-            data_.ADOConnection1.run(Statement{{}, "update word set zdtm = ''", {}});
-            data_.ADOConnection1.run(Statement{{}, "delete from ksjl", {}});
+        Connection& bank = data_.ADOConnection1;
+        if (!bank.attached(schema::kRecordSchema)) throw Error("the hand-ins reached no record file");
+        bank.transaction([&bank] {
+            bank.run(Statement{{}, "update word set zdtm = ''", {}});
+            bank.run(Statement{{}, "delete from jl.ksjl", {}});
         });
     }
 

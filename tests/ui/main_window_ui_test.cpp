@@ -333,10 +333,15 @@ class MainWindowUiTest : public QObject {
         QCOMPARE(bars, 2);
         QVERIFY2(categories.endsWith(QStringLiteral("从未练过 2 题")), qPrintable(categories));
 
-        // A banner that plays takes the strip's place.
-        window.logic().form.ShockwaveFlash1.playing = true;
+        // Once the ad worker hands its lists over, the band is the banners', before any banner plays: the strip
+        // goes for good, and a press there lands on the banner.
+        const QPoint middle = strip->mapToGlobal(strip->rect().center());
+        QCOMPARE(QApplication::widgetAt(middle), strip);
+        window.logic().ads.listsArrived(AdLists{});
+        window.logic().showRecord();
         window.sync();
         QVERIFY(!strip->isVisible());
+        QCOMPARE(QApplication::widgetAt(middle), widget<QLabel>(window, "ShockwaveFlash1"));
     }
 
     void startsOnQuestionOneBehindTheStartPicture() {
@@ -512,13 +517,13 @@ class MainWindowUiTest : public QObject {
             const QString whole = QString::fromStdString(window.logic().form.lbJx.caption);
             QVERIFY(explanation->text().remove('\n') == whole || explanation->toolTip() == whole);
 
-            window.logic().state.HandedIn = true;
+            window.logic().state.HandedIn = HandIn::Done;
             window.logic().form.LbPd.visible = true;
             window.logic().procDispWord(kMoveToSeek);
             window.sync();
             QVERIFY2(overlapsOfTheExplanation(*box).isEmpty(),
                      qPrintable(QString("review %1: %2").arg(n).arg(overlapsOfTheExplanation(*box).join(", "))));
-            window.logic().state.HandedIn = false;
+            window.logic().state.HandedIn = HandIn::Open;
             window.logic().form.LbPd.visible = false;
         }
     }

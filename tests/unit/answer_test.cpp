@@ -160,7 +160,7 @@ TEST_F(Answering, MoveDuringThePauseIsDoneAndTheAdvanceFollowsFromThere) {
 TEST_F(Answering, HandInDuringThePauseLeavesTheAdvanceToShowTheReview) {
     exam();
     show(1);
-    platform.during = [this] { main.state.HandedIn = true; };
+    platform.during = [this] { main.state.HandedIn = HandIn::Done; };
     main.BtnBClick();
     EXPECT_EQ(main.state.CurNo, 2);
     EXPECT_EQ(main.form.LbPd.caption, "错误！标准答案为： 错");

@@ -83,9 +83,13 @@ class Upgrades : public testing::TestWithParam<UpgradeCase> {
         writeBank(GetParam().bundled(), paths.bundled());
         writeBank(baseSource(), paths.copy());
         // What the learner did: key points marked and cancelled, a row of the word list editor, an exam and a
-        // practice answer in the record, and a table of their own no bank has.
+        // practice answer in the record tables a bank of the previous version held (the program moves them into
+        // the record file after the upgrade), and a table of their own no bank has.
         SqliteFile learner(paths.copy(), SQLITE_OPEN_READWRITE);
         learner.exec(
+            "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
+            "create table lxjl (Id integer primary key, dd integer not null default 0, dc integer not null default 0,"
+            " zhsj text);"
             "update word set zdtm = '1' where Id in (1, 3); update word set zdtm = '' where Id = 2;"
             "insert into ksjl(kssj, kslx, cj) values ('2026-12-01 09:00', 'C1', 88);"
             "insert into lxjl(Id, dd, dc) values (3, 2, 1);"

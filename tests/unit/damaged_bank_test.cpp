@@ -139,13 +139,13 @@ TEST(ReadOnlyBank, HandInFailsWithTheEnginesMessageAndSucceedsOnceWritable) {
         answerPaperWrongly(s.main);
 
         EXPECT_THROW_MSG(s.main.BtnExitClick(), "attempt to write a readonly database");
-        EXPECT_FALSE(s.main.state.HandedIn) << "the paper can be handed in again";
+        EXPECT_FALSE(s.main.state.handedIn()) << "the paper can be handed in again";
         EXPECT_TRUE(s.platform.questions.size() == 1) << "only the hand-in question, no score";
         EXPECT_EQ(keyPoints(bank.path()), ",,");
 
         fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
         s.main.BtnExitClick();
-        EXPECT_TRUE(s.main.state.HandedIn);
+        EXPECT_TRUE(s.main.state.handedIn());
         EXPECT_EQ(s.platform.questions.back(), scoreText(0));
         EXPECT_EQ(keyPoints(bank.path()), "1,1,");
     });
@@ -205,10 +205,10 @@ TEST(LockedBank, StartUpAndHandInReportTheLockAndWorkOnceItIsGone) {
     LockingProcess other(bank.path());
     ASSERT_TRUE(other.locked());
     EXPECT_THROW_MSG(s.main.BtnExitClick(), "database is locked");
-    EXPECT_FALSE(s.main.state.HandedIn);
+    EXPECT_FALSE(s.main.state.handedIn());
     other.letGo();
     s.main.BtnExitClick();
-    EXPECT_TRUE(s.main.state.HandedIn);
+    EXPECT_TRUE(s.main.state.handedIn());
     EXPECT_EQ(keyPoints(bank.path()), "1,1,");
 }
 

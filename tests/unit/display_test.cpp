@@ -145,7 +145,7 @@ TEST_F(Display, AnswerRowShowsTheStoredAnswer) {
 }
 
 TEST_F(Display, JudgementLineAfterHandIn) {
-    main.state.HandedIn = true;
+    main.state.HandedIn = HandIn::Done;
     main.state.Answer[1] = "B";
     main.state.Answer[3] = "对";
     goTo(1);

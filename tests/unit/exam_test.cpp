@@ -91,6 +91,20 @@ TEST_F(Exam, APaperHas65ChoiceThen35TrueFalseQuestionsOfItsTypeInStoredOrder) {
     EXPECT_EQ(ids.size(), 100u) << "no question twice";
 }
 
+TEST_F(Exam, AQuestionWhoseRenderFailedIsHandedInAsItself) {
+    startExam();
+    const std::string id = idOf(3);
+    bank.exec("update word set Tm = x'00' where Id = " + id);
+    show(2);
+    EXPECT_THROW(main.BtnNextClick(), Error) << "question 3's text cannot be decoded";
+    ASSERT_EQ(main.state.CurNo, 3);
+    main.BtnBClick();  // wrong on either kind: the standard answers are A and 对
+    main.BtnExitClick();
+    ASSERT_TRUE(main.state.handedIn());
+    EXPECT_EQ(updatedIds(), "[" + id + "]");
+    EXPECT_EQ(keyPointFlag(id), "1");
+}
+
 TEST_F(Exam, TheExamSetUpStartsTheClockInTheExamWindow) {
     main.form.Image1.visible = true;
     startExam();
@@ -162,7 +176,7 @@ TEST_F(OneKindOnly, APaperOfTheKindThereIsAndNoPaperWithoutQuestions) {
 TEST_F(OneKindOnly, ANewPaperRefusedFromTheReviewLeavesTheReviewAsItWas) {
     startExam();
     main.BtnExitClick();
-    ASSERT_TRUE(main.state.HandedIn);
+    ASSERT_TRUE(main.state.handedIn());
     // The learner looks at the list again, picks a type without questions, and cancels.
     bank.exec("insert into tmlx values ('D', '城市公交车')");
     data.ADOTmLx.reopen(statements::allExamTypes());
@@ -175,7 +189,7 @@ TEST_F(OneKindOnly, ANewPaperRefusedFromTheReviewLeavesTheReviewAsItWas) {
 
     main.allKeyD(kVkNumpad0);
     EXPECT_EQ(platform.messages, (std::vector<std::string>{kNoExamQuestions, kNoExamQuestions}));
-    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_TRUE(main.state.handedIn());
     EXPECT_EQ(main.form.BtnJclt.caption, "重新抽题(0)");
     EXPECT_EQ(main.form.BtnExit.caption, "结束(7)");
 }
@@ -196,7 +210,7 @@ TEST_F(Exam, TheClockHandsInAtZeroWithoutAskingAndScoresOnce) {
     EXPECT_FALSE(main.form.TimerKs.enabled);
     EXPECT_FALSE(main.form.LabTime.visible);
     EXPECT_FALSE(main.form.LabTime2.visible);
-    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_TRUE(main.state.handedIn());
 
     main.TimerKsTimer();
     main.BtnExitClick();
@@ -259,13 +273,13 @@ TEST_F(OrderedWrongAnswers, ARefusedUpdateLeavesThePaperToBeHandedInAgain) {
     timeUp();
     EXPECT_THROW_MSG(main.TimerKsTimer(), "bank is read-only");
     EXPECT_FALSE(main.form.TimerKs.enabled) << "stopped, so the error is not shown at every tick";
-    EXPECT_FALSE(main.state.HandedIn);
+    EXPECT_FALSE(main.state.handedIn());
     EXPECT_TRUE(platform.questions.empty());
     for (const char* id : {"7", "12", "30"}) EXPECT_EQ(keyPointFlag(id), "");
 
     bank.exec("drop trigger refuse");
     main.BtnExitClick();
-    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_TRUE(main.state.handedIn());
     EXPECT_EQ(platform.questions, std::vector<std::string>{scoreText(0)});
     for (const char* id : {"7", "12", "30"}) EXPECT_EQ(keyPointFlag(id), "1");
 }
@@ -279,12 +293,12 @@ TEST_F(Exam, CancelCoversThePaperAndTheClockRunsOn) {
     EXPECT_TRUE(main.form.Panel1.visible);
     EXPECT_TRUE(main.form.BtnA.enabled);
     EXPECT_TRUE(main.form.TimerKs.enabled);
-    EXPECT_FALSE(main.state.HandedIn);
+    EXPECT_FALSE(main.state.handedIn());
 
     // Behind the picture the clock still hands the paper in.
     timeUp();
     main.TimerKsTimer();
-    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_TRUE(main.state.handedIn());
 }
 
 TEST_F(Exam, TimeRunningOutDuringTheHandInQuestionHandsInOnce) {
@@ -298,7 +312,7 @@ TEST_F(Exam, TimeRunningOutDuringTheHandInQuestionHandsInOnce) {
     platform.okAnswers = {true, false};
     main.BtnExitClick();
     EXPECT_EQ(platform.questions, (std::vector<std::string>{kHandInQuestion, scoreText(1)}));
-    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_TRUE(main.state.handedIn());
     EXPECT_TRUE(main.form.Panel1.visible);
     EXPECT_FALSE(main.form.BtnA.enabled) << "a handed-in paper takes no more answers";
 }
@@ -311,7 +325,7 @@ TEST_F(Exam, TimeRunningOutDuringTheAnswerPauseMovesOnInReview) {
         main.TimerKsTimer();
     };
     main.BtnAClick();
-    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_TRUE(main.state.handedIn());
     EXPECT_EQ(platform.questions, std::vector<std::string>{scoreText(1)});
     EXPECT_EQ(main.state.CurNo, 6);
     EXPECT_EQ(main.form.LbPd.caption, "错误！标准答案为： " + main.form.lbDA.caption);
@@ -321,11 +335,11 @@ TEST_F(Exam, ANewPaperAfterReviewStartsAFreshRun) {
     startExam();
     answer(1, true);
     main.BtnExitClick();
-    ASSERT_TRUE(main.state.HandedIn);
+    ASSERT_TRUE(main.state.handedIn());
 
     platform.clock += 50 * 60 * kSecond;
     main.allKeyD(kVkNumpad0);
-    EXPECT_FALSE(main.state.HandedIn);
+    EXPECT_FALSE(main.state.handedIn());
     EXPECT_EQ(main.state.ExamStart, platform.clock);
     EXPECT_EQ(main.state.answerOf(1), "");
     EXPECT_EQ(main.form.BtnJclt.caption, "检查漏题(0)");

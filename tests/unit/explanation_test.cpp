@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"unanswered_in_review",
                               [](MainWindowLogic& m) {
                                   m.state.Running = kExamMode;
-                                  m.state.HandedIn = true;
+                                  m.state.HandedIn = HandIn::Done;
                                   m.procDispWord(kMoveToSeek);
                               },
                               true}),
@@ -110,6 +110,19 @@ TEST_F(Explanations, ABankWithoutThemShowsNone) {
     EXPECT_EQ(main.form.LbDa2.caption, "        B        ");
     EXPECT_FALSE(main.form.lbJx.visible);
     EXPECT_EQ(main.form.lbJx.caption, "");
+}
+
+TEST_F(Explanations, OneThatCannotBeDecodedIsNotShownAndTheSetUpGoesOn) {
+    bank.exec("update word set jx = x'00' where Id = 1");
+    main.selTm.runModal = [this] { main.selTm.BitBtn3Click(); };
+    main.RzGroup1Items1Click();
+    EXPECT_FALSE(main.selTm.form.visible) << "the set-up ran to its end";
+    EXPECT_FALSE(main.form.Panel1.visible);
+    EXPECT_EQ(main.form.lbHD4.caption, "D：丁");
+    EXPECT_EQ(main.form.LbDa2.caption, std::string(17, ' '));
+    main.BtnBClick();
+    EXPECT_EQ(main.form.LbDa2.caption, "        B        ");
+    EXPECT_FALSE(main.form.lbJx.visible);
 }
 
 TEST_F(Explanations, AppearOnTheRightAnswerAndGoOnTheWrongOne) {

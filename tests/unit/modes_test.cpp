@@ -93,7 +93,7 @@ TEST_P(PracticeSetUps, OpenTheirSetOnQuestionOneInTheirWindowState) {
     EXPECT_EQ(main.state.SelType, c.mode);
     EXPECT_EQ(main.state.ModeName, name);
     EXPECT_EQ(main.state.KslxDm, "C1");
-    EXPECT_FALSE(main.state.HandedIn);
+    EXPECT_FALSE(main.state.handedIn());
     EXPECT_EQ(main.form.lblWord.caption,
               "【小型汽车 " + name + "】，第 1 题，共 " + std::to_string(c.ids.size()) + " 题");
     EXPECT_EQ(main.form.Edit1.caption, "1");
@@ -212,34 +212,47 @@ TEST_F(Modes, ARedrawWithoutAnyExamTypeRunsNoSetUp) {
     EXPECT_EQ(main.state.TmOrder, order);
 }
 
-TEST_F(Modes, ACancelledDialogLeavesTheRunningModesCommand) {
-    // Before the dialog is shown, the group bar sets the dialog's mode; cancelled, the run on screen stays, and so
-    // must what keypad 0 does in it.
-    struct Case {
-        void (MainWindowLogic::*item)();
-        void (MainWindowLogic::*cancelled)();
-    };
-    for (const Case c : {Case{&MainWindowLogic::RzGroup1Items3Click, &MainWindowLogic::RzGroup1Items2Click},
-                         Case{&MainWindowLogic::RzGroup1Items3Click, &MainWindowLogic::RzGroup1Items4Click},
-                         Case{&MainWindowLogic::RzGroup1Items2Click, &MainWindowLogic::RzGroup1Items4Click}}) {
-        choose(c.item);
-        const Mode running = main.state.SelType == kExamMode ? kExamMode : kRandomMode;
-        main.selTm.runModal = [this] { main.selTm.BitBtn1Click(); };
-        (main.*c.cancelled)();
-        ASSERT_NE(main.state.SelType, running);
-        platform.messages.clear();
-        bank.exec("update word set zdtm = '1'");
-        main.allKeyD(kVkNumpad0);
-        EXPECT_EQ(main.state.ModeName, modeRow(running).name);
-        EXPECT_NE(platform.messages, std::vector<std::string>{kKeyPointCancelled}) << "no key point cancelled";
-        for (const char* id : {"1", "2", "4", "5", "7"}) EXPECT_EQ(keyPointFlag(id), "1") << modeRow(running).name;
-        if (running == kExamMode) {
-            EXPECT_EQ(main.state.CurNo, 2) << "keypad 0 looked for the first gap";
-        } else {
-            EXPECT_EQ(platform.messages, std::vector<std::string>{kRedrawTooSoon});
-        }
-    }
+// The group bar sets the dialog's mode before the dialog shows; once it is cancelled, keypad 0 acts by that mode,
+// whatever run is still on screen behind the start picture.
+struct CancelledCase {
+    const char* name;
+    void (MainWindowLogic::*running)();
+    void (MainWindowLogic::*cancelled)();
+    const char* modeAfter;   // ModeName after keypad 0
+    bool keyPointCancelled;  // the shown question's mark taken away
+};
+
+class CancelledDialog : public Modes, public testing::WithParamInterface<CancelledCase> {};
+
+TEST_P(CancelledDialog, KeypadZeroActsByTheModeTheDialogWasOpenedFor) {
+    const CancelledCase& c = GetParam();
+    choose(c.running);
+    const std::string shownId = data.ADOWord.fieldByName("Id");
+    main.selTm.runModal = [this] { main.selTm.BitBtn1Click(); };
+    (main.*c.cancelled)();
+    bank.exec("update word set zdtm = '1'");
+    platform.messages.clear();
+    // Past the two minutes a random set must wait before it is drawn again.
+    platform.clock += 3.0 / (24 * 60);
+
+    main.allKeyD(kVkNumpad0);
+    EXPECT_EQ(main.state.ModeName, c.modeAfter);
+    EXPECT_EQ(keyPointFlag(shownId), c.keyPointCancelled ? "" : "1");
+    EXPECT_EQ(platform.messages,
+              c.keyPointCancelled ? std::vector<std::string>{kKeyPointCancelled} : std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelledDialog,
+    testing::Values(CancelledCase{"exam_then_random_draws_a_random_set", &MainWindowLogic::RzGroup1Items3Click,
+                                  &MainWindowLogic::RzGroup1Items2Click, "随机练习", false},
+                    CancelledCase{"exam_then_key_point_cancels_the_shown_mark", &MainWindowLogic::RzGroup1Items3Click,
+                                  &MainWindowLogic::RzGroup1Items4Click, "模拟考试", true},
+                    CancelledCase{"random_then_key_point_cancels_the_shown_mark", &MainWindowLogic::RzGroup1Items2Click,
+                                  &MainWindowLogic::RzGroup1Items4Click, "随机练习", true},
+                    CancelledCase{"exam_then_sequential_does_nothing", &MainWindowLogic::RzGroup1Items3Click,
+                                  &MainWindowLogic::RzGroup1Items1Click, "模拟考试", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Modes, AStoreErrorStopsTheSetUpWithTheDialogStillOpen) {
     bank.exec("drop table word");
@@ -322,14 +335,8 @@ TEST_F(Modes, CancellingAKeyPointTakesEffectAtTheNextKeyPointPractice) {
     EXPECT_EQ(keyPointFlag("6"), "1") << "another exam type's key point is untouched";
 }
 
-TEST_F(Modes, PracticeLeavesTheQuestionsAsTheyWereAndRecordsTheAnswers) {
-    // Through a connection of its own, as another start of the program would read the bank.
-    const auto table = [this](const char* sql) {
-        Connection probe;
-        probe.setPath(bank.path());
-        return probe.run(Statement{{}, sql, {}});
-    };
-    const Rows before = table("select * from word order by rowid");
+TEST_F(Modes, PracticeChangesNothingInTheBankAndRecordsTheAnswersBesideIt) {
+    const std::string before = test::fileBytes(bank.path());
     for (auto item : {&MainWindowLogic::RzGroup1Items0Click, &MainWindowLogic::RzGroup1Items1Click,
                       &MainWindowLogic::RzGroup1Items2Click}) {
         choose(item);
@@ -340,10 +347,12 @@ TEST_F(Modes, PracticeLeavesTheQuestionsAsTheyWereAndRecordsTheAnswers) {
     }
     main.form.ComboBoxEx1.itemIndex = 1;
     main.ComboBoxEx1Change();
-    EXPECT_EQ(table("select * from word order by rowid"), before);
+    EXPECT_EQ(test::fileBytes(bank.path()), before) << "not a byte of the bank changed";
     // Two answers on each of the three set-ups, none of them an exam.
-    EXPECT_EQ(table("select sum(dd + dc) from lxjl"), Rows{{"6"}});
-    EXPECT_EQ(table("select count(*) from ksjl"), Rows{{"0"}});
+    Connection probe;
+    probe.setPath(bank.dir() + "/" + kRecordFileName);
+    EXPECT_EQ(probe.run(Statement{{}, "select sum(dd + dc) from lxjl", {}}), Rows{{"6"}});
+    EXPECT_EQ(probe.run(Statement{{}, "select count(*) from ksjl", {}}), Rows{{"0"}});
 }
 
 TEST_F(Modes, TheCategorySwitchOpensThePickedCategoryOnQuestionOne) {

@@ -57,7 +57,7 @@ TEST_F(Navigation, NumberEntryLocksTheMovesAndAnswersUntilLeft) {
 }
 
 TEST_F(Navigation, AfterHandInNumberEntryLeavesTheAnswerButtonsOff) {
-    main.state.HandedIn = true;
+    main.state.HandedIn = HandIn::Done;
     for (Control* button : {&main.form.BtnA, &main.form.BtnB, &main.form.BtnC, &main.form.BtnD})
         button->enabled = false;
     main.BtnTurnClick();
@@ -126,7 +126,7 @@ TEST_F(Navigation, LeadingZerosJumpAndLeaveNumberEntry) {
 TEST_F(Navigation, JumpShowsNoAnswerButMovingBackShowsItAgain) {
     show(4);
     main.BtnAClick();
-    main.state.HandedIn = true;
+    main.state.HandedIn = HandIn::Done;
     show(2);
     const std::string judgementOfTwo = main.form.LbPd.caption;
     main.BtnTurnClick();

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The learner's record: what the strip says of made-up records, the hand-in's exam row written with its key points,
-// practice answers counted by question, the record window's categories, and banks that will not take a record.
+// The learner's record in its own file: what the strip says of made-up records, the hand-in's exam row written with
+// its key points, practice counted by class and question, clearing one class, records that cannot be kept, and the
+// move of a record out of a bank of the previous version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bank/schema.h"
 #include "bank/statements.h"
 #include "base/error.h"
 #include "core/learner_record.h"
@@ -76,6 +80,36 @@ BankSource recordBank() {
     return test::sourceWith(questions);
 }
 
+// Reads and writes the record file beside a bank as the program does: attached to the bank as schema jl.
+class RecordProbe {
+  public:
+    explicit RecordProbe(const test::TestBank& bank) : recordPath(bank.dir() + "/" + kRecordFileName) {
+        db_.setPath(bank.path());
+    }
+    const std::string recordPath;
+
+    bool exists() const { return std::filesystem::exists(recordPath); }
+    Rows rows(const std::string& sql) {
+        reach();
+        return db_.run(Statement{{}, sql, {}});
+    }
+    // The record's tables made first, then each statement run.
+    void fill(const std::vector<std::string>& statements = {}) {
+        reach();
+        for (const char* table : schema::kRecordTables) db_.run(Statement{{}, table, {}});
+        for (const auto& sql : statements) db_.run(Statement{{}, sql, {}});
+    }
+
+  private:
+    void reach() {
+        if (!db_.attached(schema::kRecordSchema)) {
+            std::ofstream(recordPath, std::ios::binary | std::ios::app);
+            db_.attach(schema::kRecordSchema, statements::attachRecord(recordPath));
+        }
+    }
+    Connection db_;
+};
+
 class Record : public test::StartedWindow {
   protected:
     Record() : StartedWindow(recordBank()) {}
@@ -99,16 +133,26 @@ class Record : public test::StartedWindow {
         }
         main.BtnExitClick();
     }
+    void practise(void (MainWindowLogic::*item)(), int type = 0) {
+        main.selTm.runModal = [this, type] {
+            main.selTm.form.ComboBoxEx1.itemIndex = type;
+            main.selTm.BitBtn3Click();
+        };
+        (main.*item)();
+    }
+    RecordProbe record{bank};
 };
 
 TEST_F(Record, FiguresOfAMadeUpRecord) {
-    bank.exec(
-        "insert into lxjl(Id, dd, dc) values (1, 3, 1), (2, 0, 2), (5, 4, 0);"
-        "insert into ksjl(kssj, kslx, cj) values ('a', 'C1', 80), ('b', 'A1', 99), ('c', 'C1', 91), ('d', 'C1', 95),"
-        "('e', 'C1', 70), ('f', 'C1', 92), ('g', 'C1', 88)");
+    record.fill(
+        {"insert into jl.lxjl(kslx, Id, dd, dc) values ('C1', 1, 3, 1), ('C1', 2, 0, 2), ('A1', 5, 4, 0),"
+         "('A1', 4, 9, 9)",
+         "insert into jl.ksjl(kssj, kslx, cj) values ('a', 'C1', 80), ('b', 'A1', 99), ('c', 'C1', 91), ('d', 'C1', "
+         "95),"
+         "('e', 'C1', 70), ('f', 'C1', 92), ('g', 'C1', 88)"});
     const RecordFigures c1 = main.record.figures("C1", "小型汽车");
     EXPECT_EQ(c1.questions, 4);
-    EXPECT_EQ(c1.practised, 2) << "question 5 is A1's";
+    EXPECT_EQ(c1.practised, 2) << "question 4 was practised for A1 only";
     EXPECT_EQ(c1.right, 3);
     EXPECT_EQ(c1.answered, 6);
     EXPECT_EQ(c1.keyPoints, 1);
@@ -119,18 +163,35 @@ TEST_F(Record, FiguresOfAMadeUpRecord) {
     EXPECT_EQ(categories[0].name, "道路交通安全法律法规");
     EXPECT_EQ(categories[0].practised, 2);
     EXPECT_EQ(categories[0].answered, 6);
-    EXPECT_EQ(categories[1].practised, 0) << "never answered: last";
+    EXPECT_EQ(categories[1].practised, 0) << "never answered for C1: last";
     EXPECT_EQ(categories[1].questions, 2);
 }
 
-TEST_F(Record, PracticeAnswersAreCountedByQuestionAndMoveTheStrip) {
-    main.selTm.runModal = [this] { main.selTm.BitBtn3Click(); };
-    main.RzGroup1Items1Click();
+TEST_F(Record, NoFileIsMadeBeforeTheFirstWrite) {
+    main.showRecord();
+    main.runRecordModal = [] {};
+    main.lbRecordClick();
+    EXPECT_EQ(main.recordForm.neverPractised, 4);
+    EXPECT_FALSE(record.exists()) << "reading the record makes nothing";
+    practise(&MainWindowLogic::RzGroup1Items1Click);
+    main.BtnAClick();
+    EXPECT_TRUE(record.exists());
+}
+
+TEST_F(Record, PracticeIsCountedByClassAndQuestionAndChangesNothingInTheBank) {
+    const std::string before = test::fileBytes(bank.path());
+    practise(&MainWindowLogic::RzGroup1Items1Click);
     main.BtnBClick();  // question 1, wrong
     main.BtnAClick();  // right
     main.BtnNextClick();
     main.BtnAClick();  // question 2, right
-    EXPECT_EQ(table("select Id, dd, dc from lxjl order by Id"), (Rows{{"1", "1", "1"}, {"2", "1", "0"}}));
+    practise(&MainWindowLogic::RzGroup1Items1Click, 1);  // A1: question 4 first, which C1 shares
+    main.BtnBClick();
+    EXPECT_EQ(record.rows("select kslx, Id, dd, dc from jl.lxjl order by kslx, Id"),
+              (Rows{{"A1", "4", "1", "0"}, {"C1", "1", "1", "1"}, {"C1", "2", "1", "0"}}));
+    EXPECT_EQ(test::fileBytes(bank.path()), before) << "practice writes nothing into the bank";
+    main.setRecordType("C1", "小型汽车");
+    main.showRecord();
     EXPECT_EQ(main.form.lbRecord.caption.substr(0, main.form.lbRecord.caption.find('\n')),
               "C1 小型汽车：已练 2/4 题，正确率 67%");
     EXPECT_TRUE(platform.messages.empty());
@@ -138,64 +199,179 @@ TEST_F(Record, PracticeAnswersAreCountedByQuestionAndMoveTheStrip) {
 
 TEST_F(Record, AHandInWritesItsExamRowWithItsKeyPoints) {
     handInPaper([](int n) { return n != 1; });
-    EXPECT_EQ(table("select kslx, cj, dts, ys, sjd from ksjl"), (Rows{{"C1", "3", "4", "10", "0"}}));
+    EXPECT_EQ(record.rows("select kslx, cj, dts, ys, sjd from jl.ksjl"), (Rows{{"C1", "3", "4", "10", "0"}}));
     EXPECT_EQ(table("select count(*) from word where zdtm = '1'"), (Rows{{"2"}}));
-    EXPECT_EQ(table("select count(*) from lxjl"), (Rows{{"0"}})) << "exam answers are not practice";
+    EXPECT_EQ(record.rows("select count(*) from jl.lxjl"), (Rows{{"0"}})) << "exam answers are not practice";
+    EXPECT_EQ(table("select count(*) from sqlite_master where name in ('ksjl', 'lxjl')"), (Rows{{"0"}}));
     EXPECT_NE(main.form.lbRecord.caption.find("近 1 次成绩 3，"), std::string::npos);
 }
 
 TEST_F(Record, RefusedKeyPointsTakeTheExamRowWithThem) {
+    record.fill();
     bank.exec("create trigger refuse before update on word begin select raise(abort, 'bank is read-only'); end");
     EXPECT_THROW(handInPaper([](int) { return false; }), Error);
-    EXPECT_FALSE(main.state.HandedIn);
-    EXPECT_EQ(table("select count(*) from ksjl"), (Rows{{"0"}}));
+    EXPECT_FALSE(main.state.handedIn()) << "the paper is left to be handed in again";
+    EXPECT_EQ(record.rows("select count(*) from jl.ksjl"), (Rows{{"0"}}));
+    EXPECT_EQ(table("select count(*) from word where zdtm = '1'"), (Rows{{"1"}}));
 }
 
-TEST_F(Record, ARefusedExamRowLeavesTheKeyPointsAndSaysSoInTheStrip) {
-    bank.exec("create trigger refuse before insert on ksjl begin select raise(abort, 'no record'); end");
-    handInPaper([](int) { return false; });
-    EXPECT_TRUE(main.state.HandedIn);
-    EXPECT_EQ(table("select count(*) from word where zdtm = '1'"), (Rows{{"4"}}));
-    EXPECT_EQ(table("select count(*) from ksjl"), (Rows{{"0"}}));
+// A record that cannot take the exam's row costs the row, never the key points or the practice.
+struct UnkeptCase {
+    const char* name;
+    std::function<void(RecordProbe&)> spoil;
+};
+
+class UnkeptRecord : public Record, public testing::WithParamInterface<UnkeptCase> {};
+
+TEST_P(UnkeptRecord, KeepsTheKeyPointsAndPracticeAndSaysSoInTheStrip) {
+    GetParam().spoil(record);
+    practise(&MainWindowLogic::RzGroup1Items1Click);
+    main.BtnAClick();
+    EXPECT_EQ(main.form.LbDa2.caption, "        A        ") << "the answer is judged as ever";
     EXPECT_NE(main.form.lbRecord.caption.find(kRecordNotSaved), std::string::npos);
+    handInPaper([](int) { return false; });
+    EXPECT_TRUE(main.state.handedIn());
+    EXPECT_EQ(table("select count(*) from word where zdtm = '1'"), (Rows{{"4"}}));
+    EXPECT_NE(main.form.lbRecord.caption.find(kRecordNotSaved), std::string::npos);
+    EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(platform.questions.size(), 2u) << "the hand-in question and the score: no box more";
 }
 
-TEST_F(Record, ABankBuiltBeforeTheRecordGainsItsTablesAtTheFirstWrite) {
-    bank.exec("drop table ksjl; drop table lxjl");
-    main.showRecord();
-    EXPECT_EQ(main.form.lbRecord.caption, "C1 小型汽车：已练 0/4 题\n重点题 1 道\n尚无模拟考试成绩，合格线 90 分");
-    EXPECT_EQ(main.record.categories("C1").size(), 2u);
-    EXPECT_TRUE(main.record.practiceAnswer(1, true));
-    EXPECT_EQ(table("select Id, dd, dc from lxjl"), (Rows{{"1", "1", "0"}}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnkeptRecord,
+    testing::Values(
+        UnkeptCase{"refusing_trigger",
+                   [](RecordProbe& r) {
+                       r.fill({"create trigger jl.refuse before insert on ksjl begin select raise(abort, 'no'); end",
+                               "create trigger jl.refuse2 before insert on lxjl begin select raise(abort, 'no'); end"});
+                   }},
+        UnkeptCase{"damaged_file",
+                   [](RecordProbe& r) { std::ofstream(r.recordPath, std::ios::binary) << std::string(4096, 'x'); }},
+        UnkeptCase{"a_folder_in_its_place", [](RecordProbe& r) { std::filesystem::create_directory(r.recordPath); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Record, ClearingAsksAndEmptiesOnlyTheTypesRecord) {
-    bank.exec(
-        "insert into lxjl(Id, dd, dc) values (1, 1, 0), (5, 1, 0);"
-        "insert into ksjl(kssj, kslx, cj) values ('a', 'C1', 80), ('b', 'A1', 99)");
+TEST_F(Record, ClearingOneClassAsksByNameAndLeavesEveryOtherClassAsItWas) {
+    record.fill(
+        {"insert into jl.lxjl(kslx, Id, dd, dc) values ('C1', 1, 1, 0), ('C1', 4, 1, 0), ('A1', 4, 2, 0), ('A1', 5, 1, "
+         "0)",
+         "insert into jl.ksjl(kssj, kslx, cj) values ('a', 'C1', 80), ('b', 'A1', 99)"});
     main.showRecord();
     platform.okAnswers = {false, true};
     main.BtnClearRecordClick();
-    EXPECT_EQ(table("select count(*) from ksjl"), (Rows{{"2"}})) << "cancelled";
+    EXPECT_EQ(record.rows("select count(*) from jl.ksjl"), (Rows{{"2"}})) << "cancelled";
     main.BtnClearRecordClick();
-    EXPECT_EQ(platform.questions, (std::vector<std::string>{kClearRecordQuestion, kClearRecordQuestion}));
-    EXPECT_EQ(table("select kslx from ksjl"), (Rows{{"A1"}}));
-    EXPECT_EQ(table("select Id from lxjl"), (Rows{{"5"}}));
+    EXPECT_EQ(platform.questions,
+              (std::vector<std::string>{"清除 C1 小型汽车 的全部记录？", "清除 C1 小型汽车 的全部记录？"}));
+    EXPECT_EQ(record.rows("select kslx from jl.ksjl"), (Rows{{"A1"}}));
+    EXPECT_EQ(record.rows("select kslx, Id, dd from jl.lxjl order by Id"), (Rows{{"A1", "4", "2"}, {"A1", "5", "1"}}));
     EXPECT_NE(main.form.lbRecord.caption.find("已练 0/4 题"), std::string::npos);
 }
 
-TEST_F(Record, TheStripIsTheBannersPlaceAndOpensTheWindowOnlyWhileNoBannerPlays) {
+TEST_F(Record, TheStripHoldsTheBannerBandOnlyUntilTheAdListsArrive) {
     int opened = 0;
     main.runRecordModal = [&] { ++opened; };
-    main.form.ShockwaveFlash1.playing = true;
-    main.lbRecordClick();
-    EXPECT_EQ(opened, 0);
-    main.form.ShockwaveFlash1.playing = false;
     main.lbRecordClick();
     EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(main.form.lbRecord.visible);
     EXPECT_EQ(main.recordForm.typeCode, "C1");
-    EXPECT_EQ(main.recordForm.neverPractised, 4);
+
+    AdLists lists;
+    lists.AdCount = 1;
+    lists.AdUrl = {"", "http://127.0.0.1/ad"};
+    lists.AdFile = {"", "1.gif"};
+    main.ads.listsArrived(lists);
+    EXPECT_FALSE(main.form.lbRecord.visible) << "before the first banner plays";
+    main.showRecord();
+    EXPECT_FALSE(main.form.lbRecord.visible) << "for good";
+    main.lbRecordClick();
+    EXPECT_EQ(opened, 1);
+    bool handled = false;
+    main.ads.ApplicationEvents1Message(kWmLButtonDown, true, handled);
+    EXPECT_EQ(platform.openedUrls, std::vector<std::string>{"http://127.0.0.1/ad"});
+}
+
+TEST_F(Record, ARecordFileThatCannotBeReadNeverStopsStartUp) {
+    std::ofstream(record.recordPath, std::ios::binary) << std::string(4096, 'x');
+    bool adStarted = false;
+    test::WindowLogic again(bank.dir());
+    again.main.startAdWorker = [&] { adStarted = true; };
+    again.main.FormCreate();
+    EXPECT_TRUE(adStarted);
+    EXPECT_EQ(again.main.form.lbRecord.caption,
+              "C1 小型汽车：已练 0/4 题\n重点题 1 道\n尚无模拟考试成绩，合格线 90 分  " + std::string(kRecordNotSaved));
+}
+
+// A bank of the previous version kept the record in its own tables; the first start moves them into the record
+// file, whole, and drops them from the bank. Question 4 is C1's and A1's: its practice row becomes a row of both.
+struct MoveCase {
+    const char* name;
+    bool exams;
+    bool practice;
+};
+
+class RecordInTheBank : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(RecordInTheBank, MovesIntoTheRecordFileAtTheFirstStart) {
+    const MoveCase& c = GetParam();
+    test::TestBank bank(recordBank());
+    if (c.exams) {
+        bank.exec(
+            "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
+            "insert into ksjl values ('2026-12-01 09:00:00', 'C1', 88, 100, 2000, 0), "
+            "('2026-12-02 09:00:00', 'A1', 95, 100, 1800, 1)");
+    }
+    if (c.practice) {
+        bank.exec(
+            "create table lxjl (Id integer primary key, dd integer not null default 0, "
+            "dc integer not null default 0, zhsj text);"
+            "insert into lxjl values (1, 2, 1, 'x'), (4, 1, 1, 'y'), (77, 5, 0, 'z')");
+    }
+    test::WindowLogic window(bank.dir());
+    window.main.FormCreate();
+    RecordProbe record(bank);
+    Connection probe;
+    probe.setPath(bank.path());
+    EXPECT_EQ(probe.run(Statement{{}, "select count(*) from sqlite_master where name in ('ksjl', 'lxjl')", {}}),
+              Rows{{"0"}});
+    EXPECT_EQ(record.exists(), c.exams || c.practice) << "no record, no file";
+    if (c.exams) {
+        EXPECT_EQ(record.rows("select kslx, cj, ys, sjd from jl.ksjl order by rowid"),
+                  (Rows{{"C1", "88", "2000", "0"}, {"A1", "95", "1800", "1"}}));
+    }
+    if (c.practice) {
+        EXPECT_EQ(record.rows("select kslx, Id, dd, dc, zhsj from jl.lxjl order by Id, kslx"),
+                  (Rows{{"C1", "1", "2", "1", "x"},
+                        {"A1", "4", "1", "1", "y"},
+                        {"C1", "4", "1", "1", "y"},
+                        {"", "77", "5", "0", "z"}}))
+            << "a question no longer in the bank keeps its row under no class";
+    }
+    if (c.exams) {
+        EXPECT_NE(window.main.form.lbRecord.caption.find("近 1 次成绩 88"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordInTheBank,
+                         testing::Values(MoveCase{"both_tables", true, true}, MoveCase{"exams_only", true, false},
+                                         MoveCase{"practice_only", false, true}, MoveCase{"none", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordInTheBank, ABankThatCannotGiveItUpKeepsItForALaterStart) {
+    test::TestBank bank(recordBank());
+    bank.exec(
+        "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
+        "insert into ksjl values ('2026-12-01 09:00:00', 'C1', 88, 100, 2000, 0)");
+    {
+        test::WindowLogic readOnly;
+        readOnly.data.DataModuleCreate(bank.dir(), true);
+        readOnly.main.FormCreate();
+    }
+    Connection probe;
+    probe.setPath(bank.path());
+    EXPECT_EQ(probe.run(Statement{{}, "select count(*) from ksjl", {}}), Rows{{"1"}});
+    test::WindowLogic window(bank.dir());
+    window.main.FormCreate();
+    EXPECT_EQ(RecordProbe(bank).rows("select cj from jl.ksjl"), Rows{{"88"}});
 }
 
 class ReadOnlyRecord : public testing::Test {
@@ -212,6 +388,8 @@ class ReadOnlyRecord : public testing::Test {
 
 TEST_F(ReadOnlyRecord, PracticeGoesOnAndTheStripSaysTheRecordIsNotKept) {
     const std::string before = test::fileBytes(bank.path());
+    main.selTm.runModal = [this] { main.selTm.BitBtn3Click(); };
+    main.RzGroup1Items1Click();
     main.BtnAClick();
     EXPECT_TRUE(platform.messages.empty()) << "no box interrupts the learner";
     EXPECT_FALSE(main.record.saving());

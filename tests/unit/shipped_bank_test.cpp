@@ -88,12 +88,11 @@ TEST_F(ShippedBank, EveryExamTypeHasAFullPaper) {
     }
 }
 
-TEST_F(ShippedBank, HoldsTheRecordTablesEmpty) {
-    for (const char* table : {"ksjl", "lxjl"}) {
-        EXPECT_EQ(data_->ADOConnection1.run(Statement{{}, std::string("select count(*) from ") + table, {}}),
-                  Rows{{"0"}})
-            << table;
-    }
+TEST_F(ShippedBank, HoldsNoRecordOfALearner) {
+    // The record lives in a file of its own: a bank that held its tables would have them moved at every start.
+    EXPECT_EQ(data_->ADOConnection1.run(
+                  Statement{{}, "select count(*) from sqlite_master where lower(name) in ('ksjl', 'lxjl')", {}}),
+              Rows{{"0"}});
 }
 
 TEST_F(ShippedBank, SizeKindsAnswersAndCategories) {

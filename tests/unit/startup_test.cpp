@@ -49,7 +49,7 @@ TEST(StartUp, ShowsQuestionOneOfTheWholeBankBehindTheStartPicture) {
     EXPECT_EQ(q.TmCount, 1200);
     EXPECT_EQ(q.CurNo, 1);
     EXPECT_EQ(q.SeekNo, 1);
-    EXPECT_FALSE(q.HandedIn);
+    EXPECT_EQ(q.HandedIn, HandIn::Open);
     EXPECT_EQ(q.ExamMinutes, 45);
     EXPECT_EQ(q.ModeName, "");
     EXPECT_EQ(q.TmOrder.size(), 1201u);
@@ -99,13 +99,20 @@ TEST(StartUp, MissingBankLeavesTheZeroStateAndTheDesignCaptions) {
     const QuestionSet& q = s.main.state;
     EXPECT_EQ(q.TmCount, 0);
     EXPECT_EQ(q.CurNo, 0);
-    EXPECT_FALSE(q.HandedIn);
+    EXPECT_EQ(q.HandedIn, HandIn::Unset) << "never set: no set was built";
     EXPECT_EQ(q.ExamMinutes, 0);
     EXPECT_TRUE(q.TmOrder.empty());
     EXPECT_TRUE(q.RightFlag.empty());
     EXPECT_TRUE(q.Answer.empty());
     EXPECT_FALSE(q.holds(1));
     EXPECT_FALSE(adStarted);
+    // Number entry opens and closes, and leaves the answer buttons as they are: no paper is open.
+    s.main.form.BtnB.enabled = false;
+    for (int press = 0; press < 2; ++press) {
+        s.main.BtnTurnClick();
+        EXPECT_TRUE(s.main.form.BtnA.enabled);
+        EXPECT_FALSE(s.main.form.BtnB.enabled);
+    }
     // A later move fails with its own message instead of reading the empty arrays.
     EXPECT_THROW_MSG(s.main.procDispWord(kMoveNext), "Cannot perform this operation on a closed dataset");
     EXPECT_EQ(s.main.form.lblWord.caption, "HuiDa1");
@@ -117,6 +124,18 @@ TEST(StartUp, UnreadableBankShowsTheEnginesMessage) {
     Started s(bank);
     EXPECT_THROW_MSG(s.main.FormCreate(), "file is not a database");
     EXPECT_EQ(s.main.state.TmCount, 0);
+}
+
+TEST(StartUp, ReadsNothingOfTheExamTypesBeyondTheBanksOwnStepsAndNoRecordStopsIt) {
+    test::TestBank bank(test::sourceWith(manyQuestions(3)));
+    // Exam types without the code column: the selection dialog's list would fail, start-up may not.
+    bank.exec("alter table tmlx rename column Dm to Code");
+    Started s(bank);
+    bool adStarted = false;
+    s.main.startAdWorker = [&] { adStarted = true; };
+    s.main.FormCreate();
+    EXPECT_EQ(s.main.form.lblWord.caption, "第 1 题，共 3 题");
+    EXPECT_TRUE(adStarted) << "start-up ran to its last step";
 }
 
 TEST(StartUp, MissingStartPictureStopsBeforeAnythingElse) {
