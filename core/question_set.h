@@ -35,8 +35,9 @@ struct QuestionSet {
     std::int32_t CurNo = 0;
     std::int32_t SeekNo = 0;
     std::int32_t ExamMinutes = 0;
-    DateTime ExamStart = 0;
-    DateTime DrawTime = 0;
+    // Steady stamps: the exam's clock and the redraw wait measure spans, which a new time of day must not move.
+    SteadyMs ExamStart = 0;
+    SteadyMs DrawTime = 0;
 
     bool examRunning() const { return Running == kExamMode; }
     // Sizes and refills all three arrays for a set of count questions, in the stored order.

@@ -19,7 +19,7 @@ namespace {
 using test::choice;
 using test::trueFalse;
 
-constexpr DateTime kSecond = 1.0 / 86400;
+constexpr SteadyMs kSecondMs = 1000;
 
 // Choice questions answer "A", true/false ones "对". The two kinds alternate in the stored order.
 Question examQuestion(std::int64_t id, bool isChoice, const char* types = "C1") {
@@ -65,7 +65,7 @@ class Exam : public test::StartedWindow {
         const bool isChoice = main.form.BtnC.visible;
         right ? main.BtnAClick() : (isChoice ? main.BtnDClick() : main.BtnBClick());
     }
-    void timeUp() { platform.clock = main.state.ExamStart + exam::kMinutes * 60 * kSecond; }
+    void timeUp() { platform.steady = main.state.ExamStart + exam::kMinutes * 60 * kSecondMs; }
     std::string updatedIds() {
         const Statement& update = data.ADOWordUpdate.statement();
         return update.params.empty() ? "" : std::get<std::string>(update.params.front().second);
@@ -97,7 +97,7 @@ TEST_F(Exam, TheExamSetUpStartsTheClockInTheExamWindow) {
     const MainForm& f = main.form;
     EXPECT_EQ(main.state.ModeName, "模拟考试");
     EXPECT_EQ(main.state.SelType, kExamMode);
-    EXPECT_EQ(main.state.ExamStart, platform.clock);
+    EXPECT_EQ(main.state.ExamStart, platform.steady);
     EXPECT_EQ(main.state.SeekNo, 1);
     EXPECT_FALSE(f.Image1.visible);
     EXPECT_TRUE(f.LbPd.visible);
@@ -113,7 +113,7 @@ TEST_F(Exam, TheExamSetUpStartsTheClockInTheExamWindow) {
     EXPECT_FALSE(main.selTm.form.visible);
     EXPECT_EQ(f.LabTime.caption, "") << "empty until the first tick";
 
-    platform.clock += kSecond;
+    platform.advance(1);
     main.TimerKsTimer();
     EXPECT_EQ(f.LabTime.caption, "00:44:59");
     EXPECT_TRUE(f.TimerKs.enabled);
@@ -184,7 +184,7 @@ TEST_F(Exam, TheClockHandsInAtZeroWithoutAskingAndScoresOnce) {
     startExam();
     answer(1, true);
     answer(2, false);
-    platform.clock = main.state.ExamStart + (45 * 60 - 1) * kSecond;
+    platform.steady = main.state.ExamStart + (45 * 60 - 1) * kSecondMs;
     main.TimerKsTimer();
     EXPECT_EQ(main.form.LabTime.caption, "00:00:01");
     EXPECT_TRUE(platform.questions.empty());
@@ -323,16 +323,16 @@ TEST_F(Exam, ANewPaperAfterReviewStartsAFreshRun) {
     main.BtnExitClick();
     ASSERT_TRUE(main.state.HandedIn);
 
-    platform.clock += 50 * 60 * kSecond;
+    platform.advance(50 * 60);
     main.allKeyD(kVkNumpad0);
     EXPECT_FALSE(main.state.HandedIn);
-    EXPECT_EQ(main.state.ExamStart, platform.clock);
+    EXPECT_EQ(main.state.ExamStart, platform.steady);
     EXPECT_EQ(main.state.answerOf(1), "");
     EXPECT_EQ(main.form.BtnJclt.caption, "检查漏题(0)");
     EXPECT_EQ(main.form.BtnExit.caption, "交卷(7)");
     EXPECT_TRUE(main.form.TimerKs.enabled);
     EXPECT_TRUE(main.form.BtnA.enabled);
-    platform.clock += kSecond;
+    platform.advance(1);
     main.TimerKsTimer();
     EXPECT_EQ(main.form.LabTime.caption, "00:44:59");
 }
@@ -411,14 +411,13 @@ INSTANTIATE_TEST_SUITE_P(Format, Countdown,
                                          CountdownCase{"hours", 3723000, "01:02:03"}),
                          [](const testing::TestParamInfo<CountdownCase>& info) { return info.param.name; });
 
-TEST(RemainingTime, IsExactToTheMillisecondOnTheDayCountClock) {
-    const DateTime start = 46000.5;
+TEST(RemainingTime, IsUpExactlyAtTheLastMillisecondAndNegativeAfter) {
+    const SteadyMs start = 5'000'000'000;
     EXPECT_EQ(remainingMs(start, 45, start), 45 * 60000);
-    EXPECT_EQ(remainingMs(start, 45, start + kSecond), 45 * 60000 - 1000);
-    // Noise far below a millisecond in the day count does not keep the time from being up, nor end it early.
-    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60 * kSecond + 1e-11), 0);
-    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60 * kSecond - 1e-11), 0);
-    EXPECT_EQ(remainingMs(start, 45, start + 46 * 60 * kSecond), -60000);
+    EXPECT_EQ(remainingMs(start, 45, start + kSecondMs), 45 * 60000 - 1000);
+    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60000 - 1), 1);
+    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60000), 0);
+    EXPECT_EQ(remainingMs(start, 45, start + 46 * 60000), -60000);
 }
 
 }  // namespace
