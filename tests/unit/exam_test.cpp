@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "core/countdown.h"
 #include "core/exam_rules.h"
+#include "core/learner_record.h"
 #include "core/main_window.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/started_window.h"
@@ -20,6 +21,7 @@ using test::choice;
 using test::trueFalse;
 
 constexpr SteadyMs kSecondMs = 1000;
+constexpr DateTime kHour = 1.0 / 24;
 
 // Choice questions answer "A", true/false ones "对". The two kinds alternate in the stored order.
 Question examQuestion(std::int64_t id, bool isChoice, const char* types = "C1") {
@@ -66,6 +68,10 @@ class Exam : public test::StartedWindow {
         right ? main.BtnAClick() : (isChoice ? main.BtnDClick() : main.BtnBClick());
     }
     void timeUp() { platform.steady = main.state.ExamStart + exam::kMinutes * 60 * kSecondMs; }
+    // The newest exam row: its time of day, the seconds used, and whether the clock handed the paper in.
+    Rows lastExamRow() {
+        return data.ADOConnection1.run(Statement{{}, "select kssj, ys, sjd from ksjl order by rowid desc limit 1", {}});
+    }
     std::string updatedIds() {
         const Statement& update = data.ADOWordUpdate.statement();
         return update.params.empty() ? "" : std::get<std::string>(update.params.front().second);
@@ -201,6 +207,45 @@ TEST_F(Exam, TheClockHandsInAtZeroWithoutAskingAndScoresOnce) {
     main.TimerKsTimer();
     main.BtnExitClick();
     EXPECT_EQ(platform.questions.size(), 1u) << "no second hand-in once the time is up";
+}
+
+TEST_F(Exam, SettingTheTimeOfDayBackAndForthMovesNeitherTheClockNorTheTimeOut) {
+    startExam();
+    answer(1, true);
+    platform.advance(10 * 60);
+    platform.clock -= kHour;
+    main.TimerKsTimer();
+    EXPECT_EQ(main.form.LabTime.caption, "00:35:00");
+
+    platform.advance(10 * 60);
+    platform.clock += 2 * kHour;
+    main.TimerKsTimer();
+    EXPECT_EQ(main.form.LabTime.caption, "00:25:00");
+    EXPECT_FALSE(main.state.HandedIn) << "the time of day is 80 minutes past the start, the exam 20 minutes in";
+    EXPECT_TRUE(platform.questions.empty());
+
+    platform.advance(25 * 60 - 1);
+    main.TimerKsTimer();
+    EXPECT_EQ(main.form.LabTime.caption, "00:00:01");
+    EXPECT_FALSE(main.state.HandedIn);
+
+    platform.advance(1);
+    main.TimerKsTimer();
+    EXPECT_TRUE(main.state.HandedIn);
+    EXPECT_EQ(platform.questions, std::vector<std::string>{scoreText(1)});
+    EXPECT_EQ(lastExamRow(), (Rows{{recordTime(platform.clock), "2700", "1"}})) << "the row shows the time of day";
+}
+
+TEST_F(Exam, TheTimeUsedIsTwentyMinutesWhateverTheTimeOfDaySays) {
+    for (const DateTime step : {-kHour, kHour}) {
+        startExam();
+        platform.advance(20 * 60);
+        platform.clock += step;
+        main.BtnExitClick();
+        ASSERT_TRUE(main.state.HandedIn);
+        EXPECT_EQ(lastExamRow(), (Rows{{recordTime(platform.clock), "1200", "0"}}))
+            << (step < 0 ? "set back" : "set forth") << " an hour";
+    }
 }
 
 TEST_F(Exam, TheScoreCountsRightAnswersAndOnlyWrongOnesBecomeKeyPoints) {

@@ -306,6 +306,20 @@ TEST_F(Modes, ARandomSetIsRedrawnOnlyTwoMinutesAfterItsDraw) {
     EXPECT_EQ(platform.messages.size(), 2u) << "the two minutes start again at the redraw";
 }
 
+TEST_F(Modes, TheRedrawWaitIgnoresTheTimeOfDay) {
+    constexpr DateTime kHour = 1.0 / 24;
+    choose(&MainWindowLogic::RzGroup1Items2Click);
+    platform.clock += kHour;
+    main.allKeyD(kVkNumpad0);
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kRedrawTooSoon}) << "set forth: still too soon";
+
+    platform.advance(121);
+    platform.clock -= 2 * kHour;
+    main.allKeyD(kVkNumpad0);
+    EXPECT_EQ(platform.messages.size(), 1u) << "set back: two minutes have passed all the same";
+    EXPECT_EQ(main.state.DrawTime, platform.steady);
+}
+
 TEST_F(Modes, CancellingAKeyPointTakesEffectAtTheNextKeyPointPractice) {
     choose(&MainWindowLogic::RzGroup1Items4Click);
     show(2);
