@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/countdown.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace zuvo {
 
-namespace {
-constexpr double kMsPerDay = 86400000.0;
-}
-
-std::int64_t remainingMs(DateTime start, int minutes, DateTime now) {
-    return std::llround((start - now) * kMsPerDay) + std::int64_t{minutes} * 60000;
+std::int64_t remainingMs(SteadyMs start, int minutes, SteadyMs now) {
+    return start - now + std::int64_t{minutes} * 60000;
 }
 
 std::string formatCountdown(std::int64_t ms) {

@@ -15,7 +15,7 @@
 namespace zuvo {
 
 void MainWindowLogic::TimerKsTimer() {
-    form.LabTime.caption = formatCountdown(remainingMs(state.ExamStart, state.ExamMinutes, platform_.now()));
+    form.LabTime.caption = formatCountdown(remainingMs(state.ExamStart, state.ExamMinutes, platform_.steadyNow()));
     if (timeRemains()) return;
     // Off before the hand-in: should the bank refuse the update, its error is shown once, not at every tick.
     // The hand-in button tries again.
@@ -23,7 +23,9 @@ void MainWindowLogic::TimerKsTimer() {
     BtnExitClick();
 }
 
-bool MainWindowLogic::timeRemains() { return remainingMs(state.ExamStart, state.ExamMinutes, platform_.now()) > 0; }
+bool MainWindowLogic::timeRemains() {
+    return remainingMs(state.ExamStart, state.ExamMinutes, platform_.steadyNow()) > 0;
+}
 
 void MainWindowLogic::BtnExitClick() {
     // Practice ends by covering the question area; the set stays as it is behind the start picture.
@@ -51,7 +53,7 @@ void MainWindowLogic::handIn() {
         }
     }
     const DateTime now = platform_.now();
-    const auto used = static_cast<int>(std::lround((now - state.ExamStart) * 86400.0));
+    const auto used = static_cast<int>(std::lround((platform_.steadyNow() - state.ExamStart) / 1000.0));
     const ExamRecord exam{recordTime(now), state.KslxDm, score, answered, std::clamp(used, 0, state.ExamMinutes * 60),
                           !timeRemains()};
     std::function<void()> keyPoints;
@@ -119,8 +121,10 @@ void MainWindowLogic::seekUnanswered() {
 }
 
 void MainWindowLogic::redrawRandomSet() {
-    constexpr DateTime kWait = exam::kRedrawWaitMinutes / (24.0 * 60);
-    if (platform_.now() - state.DrawTime <= kWait) return platform_.showMessage(kRedrawTooSoon);
+    constexpr SteadyMs kWait = exam::kRedrawWaitMinutes * 60000;
+    if (state.DrawTime && platform_.steadyNow() - *state.DrawTime <= kWait) {
+        return platform_.showMessage(kRedrawTooSoon);
+    }
     if (selTm.examTypeChosen()) selTm.BtnLxClick();
 }
 

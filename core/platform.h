@@ -11,6 +11,9 @@ namespace zuvo {
 
 // A point in time as days since 1899-12-30, the time of day as the fraction; one second is 1/86400.
 using DateTime = double;
+// Milliseconds on a clock that never jumps, from an arbitrary origin. Spans of time are measured on it: the date and
+// time of day can be set back or forth while the program runs, by the time service or at a change of summer time.
+using SteadyMs = std::int64_t;
 
 class Platform {
 public:
@@ -26,6 +29,7 @@ public:
     virtual void repaint() = 0;
 
     virtual DateTime now() = 0;                          // local date and time
+    virtual SteadyMs steadyNow() = 0;                    // monotonic, for spans of time
     virtual std::uint32_t tickCount() = 0;               // milliseconds, wrapping at 2^32
     virtual std::uint64_t performanceCounter() = 0;      // high-resolution counter, to seed the generators
 

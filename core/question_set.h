@@ -39,8 +39,10 @@ struct QuestionSet {
     std::int32_t CurNo = 0;
     std::int32_t SeekNo = 0;
     std::int32_t ExamMinutes = 0;
-    DateTime ExamStart = 0;
-    DateTime DrawTime = 0;
+    // Steady stamps: the exam's clock and the redraw wait measure spans, which a new time of day must not move.
+    SteadyMs ExamStart = 0;
+    // None before the first random draw, which no wait holds up: the steady clock may read little after a boot.
+    std::optional<SteadyMs> DrawTime;
 
     bool examRunning() const { return Running == kExamMode; }
     bool handedIn() const { return HandedIn == HandIn::Done; }

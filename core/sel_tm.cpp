@@ -110,7 +110,7 @@ void SelTmLogic::BtnLxClick() {
     startRun(kRandomMode);
     main_.openSet(statements::questionsOfType(main_.state.KslxDm));
     shuffleSet();
-    main_.state.DrawTime = platform_.now();
+    main_.state.DrawTime = platform_.steadyNow();
     showRun(kRandomMode);
 }
 
@@ -164,7 +164,7 @@ std::vector<std::int64_t> SelTmLogic::Get_Random_ID(const std::string& typeCode,
 }
 
 void SelTmLogic::BtnKsClick() {
-    const DateTime start = platform_.now();
+    const SteadyMs start = platform_.steadyNow();
     // Drawn before anything changes: an exam type without questions leaves the running set as it is.
     const std::string code = shortString(parseTypeCaption(selectedCaption()).code);
     std::vector<std::int64_t> paper = Get_Random_ID(code, exam::kChoice, exam::kChoiceQuestions);

@@ -102,7 +102,7 @@ void runMode(zuvo::MainWindowLogic& main, zuvo::test::FakePlatform& platform, in
         step([&] { main.BtnJcltClick(); });  // the search for a gap, a redraw, or a cancelled key point
         if (mode == zuvo::kExamMode && type == 1) {
             // The second paper runs out of time rather than being handed in.
-            platform.clock += 1.0 / 24;
+            platform.advance(60 * 60);
             step([&] { main.TimerKsTimer(); });
         }
         step([&] { main.BtnExitClick(); });

@@ -22,6 +22,7 @@ public:
     void repaint() override;
 
     DateTime now() override;
+    SteadyMs steadyNow() override;
     std::uint32_t tickCount() override;
     std::uint64_t performanceCounter() override;
 

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/fake_platform.h"
 
+#include <cmath>
 #include <utility>
 
 namespace zuvo::test {
 
 void FakePlatform::runDuring() {
     if (during) std::exchange(during, nullptr)();
+}
+
+void FakePlatform::advance(double seconds) {
+    clock += seconds / 86400;
+    steady += std::llround(seconds * 1000);
 }
 
 void FakePlatform::showMessage(const std::string& text) {

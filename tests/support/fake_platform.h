@@ -21,6 +21,7 @@ class FakePlatform : public Platform {
     void repaint() override { ++repaints; }
 
     DateTime now() override { return clock; }
+    SteadyMs steadyNow() override { return steady; }
     std::uint32_t tickCount() override { return ticks; }
     std::uint64_t performanceCounter() override { return counter++; }
 
@@ -30,6 +31,8 @@ class FakePlatform : public Platform {
     // hand tasks over).
     void runOnUiThread(std::function<void()> task) override;
     void runUiTasks();
+    // Time passing moves both clocks; a test moves clock alone to set the time of day back or forth.
+    void advance(double seconds);
 
     std::vector<std::string> messages;   // plain notices, in order
     std::vector<std::string> questions;  // texts of the OK/Cancel boxes
@@ -38,6 +41,7 @@ class FakePlatform : public Platform {
     std::vector<std::string> openedUrls;
     int repaints = 0;
     DateTime clock = 46000.5;
+    SteadyMs steady = 0;
     std::uint32_t ticks = 0;
     // How far one delay moves the tick counter; negative: exactly the time asked for.
     int tickStep = -1;

@@ -210,7 +210,7 @@ const FocusCase kFocusCases[] = {
      [](Trainer& trainer) {
          click(widget<QPushButton>(trainer.window, "BtnA"));
          BoxCloser closer;
-         trainer.window.logic().state.ExamStart -= 1.0;
+         trainer.window.logic().state.ExamStart -= 24 * 60 * 60 * 1000;
          QTRY_COMPARE(closer.texts.size(), 1);
      },
      {Qt::Key_6, Qt::Key_5, Qt::Key_0},

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "core/countdown.h"
 #include "core/exam_rules.h"
+#include "core/learner_record.h"
 #include "core/main_window.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/started_window.h"
@@ -19,7 +20,8 @@ namespace {
 using test::choice;
 using test::trueFalse;
 
-constexpr DateTime kSecond = 1.0 / 86400;
+constexpr SteadyMs kSecondMs = 1000;
+constexpr DateTime kHour = 1.0 / 24;
 
 // Choice questions answer "A", true/false ones "对". The two kinds alternate in the stored order.
 Question examQuestion(std::int64_t id, bool isChoice, const char* types = "C1") {
@@ -65,7 +67,11 @@ class Exam : public test::StartedWindow {
         const bool isChoice = main.form.BtnC.visible;
         right ? main.BtnAClick() : (isChoice ? main.BtnDClick() : main.BtnBClick());
     }
-    void timeUp() { platform.clock = main.state.ExamStart + exam::kMinutes * 60 * kSecond; }
+    void timeUp() { platform.steady = main.state.ExamStart + exam::kMinutes * 60 * kSecondMs; }
+    // The newest exam row: its time of day, the seconds used, and whether the clock handed the paper in.
+    Rows lastExamRow() {
+        return data.ADOConnection1.run(Statement{{}, "select kssj, ys, sjd from jl.ksjl order by rowid desc limit 1", {}});
+    }
     std::string updatedIds() {
         const Statement& update = data.ADOWordUpdate.statement();
         return update.params.empty() ? "" : std::get<std::string>(update.params.front().second);
@@ -111,7 +117,7 @@ TEST_F(Exam, TheExamSetUpStartsTheClockInTheExamWindow) {
     const MainForm& f = main.form;
     EXPECT_EQ(main.state.ModeName, "模拟考试");
     EXPECT_EQ(main.state.SelType, kExamMode);
-    EXPECT_EQ(main.state.ExamStart, platform.clock);
+    EXPECT_EQ(main.state.ExamStart, platform.steady);
     EXPECT_EQ(main.state.SeekNo, 1);
     EXPECT_FALSE(f.Image1.visible);
     EXPECT_TRUE(f.LbPd.visible);
@@ -127,7 +133,7 @@ TEST_F(Exam, TheExamSetUpStartsTheClockInTheExamWindow) {
     EXPECT_FALSE(main.selTm.form.visible);
     EXPECT_EQ(f.LabTime.caption, "") << "empty until the first tick";
 
-    platform.clock += kSecond;
+    platform.advance(1);
     main.TimerKsTimer();
     EXPECT_EQ(f.LabTime.caption, "00:44:59");
     EXPECT_TRUE(f.TimerKs.enabled);
@@ -198,7 +204,7 @@ TEST_F(Exam, TheClockHandsInAtZeroWithoutAskingAndScoresOnce) {
     startExam();
     answer(1, true);
     answer(2, false);
-    platform.clock = main.state.ExamStart + (45 * 60 - 1) * kSecond;
+    platform.steady = main.state.ExamStart + (45 * 60 - 1) * kSecondMs;
     main.TimerKsTimer();
     EXPECT_EQ(main.form.LabTime.caption, "00:00:01");
     EXPECT_TRUE(platform.questions.empty());
@@ -215,6 +221,45 @@ TEST_F(Exam, TheClockHandsInAtZeroWithoutAskingAndScoresOnce) {
     main.TimerKsTimer();
     main.BtnExitClick();
     EXPECT_EQ(platform.questions.size(), 1u) << "no second hand-in once the time is up";
+}
+
+TEST_F(Exam, SettingTheTimeOfDayBackAndForthMovesNeitherTheClockNorTheTimeOut) {
+    startExam();
+    answer(1, true);
+    platform.advance(10 * 60);
+    platform.clock -= kHour;
+    main.TimerKsTimer();
+    EXPECT_EQ(main.form.LabTime.caption, "00:35:00");
+
+    platform.advance(10 * 60);
+    platform.clock += 2 * kHour;
+    main.TimerKsTimer();
+    EXPECT_EQ(main.form.LabTime.caption, "00:25:00");
+    EXPECT_FALSE(main.state.handedIn()) << "the time of day is 80 minutes past the start, the exam 20 minutes in";
+    EXPECT_TRUE(platform.questions.empty());
+
+    platform.advance(25 * 60 - 1);
+    main.TimerKsTimer();
+    EXPECT_EQ(main.form.LabTime.caption, "00:00:01");
+    EXPECT_FALSE(main.state.handedIn());
+
+    platform.advance(1);
+    main.TimerKsTimer();
+    EXPECT_TRUE(main.state.handedIn());
+    EXPECT_EQ(platform.questions, std::vector<std::string>{scoreText(1)});
+    EXPECT_EQ(lastExamRow(), (Rows{{recordTime(platform.clock), "2700", "1"}})) << "the row shows the time of day";
+}
+
+TEST_F(Exam, TheTimeUsedIsTwentyMinutesWhateverTheTimeOfDaySays) {
+    for (const DateTime step : {-kHour, kHour}) {
+        startExam();
+        platform.advance(20 * 60);
+        platform.clock += step;
+        main.BtnExitClick();
+        ASSERT_TRUE(main.state.handedIn());
+        EXPECT_EQ(lastExamRow(), (Rows{{recordTime(platform.clock), "1200", "0"}}))
+            << (step < 0 ? "set back" : "set forth") << " an hour";
+    }
 }
 
 TEST_F(Exam, TheScoreCountsRightAnswersAndOnlyWrongOnesBecomeKeyPoints) {
@@ -337,16 +382,16 @@ TEST_F(Exam, ANewPaperAfterReviewStartsAFreshRun) {
     main.BtnExitClick();
     ASSERT_TRUE(main.state.handedIn());
 
-    platform.clock += 50 * 60 * kSecond;
+    platform.advance(50 * 60);
     main.allKeyD(kVkNumpad0);
     EXPECT_FALSE(main.state.handedIn());
-    EXPECT_EQ(main.state.ExamStart, platform.clock);
+    EXPECT_EQ(main.state.ExamStart, platform.steady);
     EXPECT_EQ(main.state.answerOf(1), "");
     EXPECT_EQ(main.form.BtnJclt.caption, "检查漏题(0)");
     EXPECT_EQ(main.form.BtnExit.caption, "交卷(7)");
     EXPECT_TRUE(main.form.TimerKs.enabled);
     EXPECT_TRUE(main.form.BtnA.enabled);
-    platform.clock += kSecond;
+    platform.advance(1);
     main.TimerKsTimer();
     EXPECT_EQ(main.form.LabTime.caption, "00:44:59");
 }
@@ -425,14 +470,13 @@ INSTANTIATE_TEST_SUITE_P(Format, Countdown,
                                          CountdownCase{"hours", 3723000, "01:02:03"}),
                          [](const testing::TestParamInfo<CountdownCase>& info) { return info.param.name; });
 
-TEST(RemainingTime, IsExactToTheMillisecondOnTheDayCountClock) {
-    const DateTime start = 46000.5;
+TEST(RemainingTime, IsUpExactlyAtTheLastMillisecondAndNegativeAfter) {
+    const SteadyMs start = 5'000'000'000;
     EXPECT_EQ(remainingMs(start, 45, start), 45 * 60000);
-    EXPECT_EQ(remainingMs(start, 45, start + kSecond), 45 * 60000 - 1000);
-    // Noise far below a millisecond in the day count does not keep the time from being up, nor end it early.
-    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60 * kSecond + 1e-11), 0);
-    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60 * kSecond - 1e-11), 0);
-    EXPECT_EQ(remainingMs(start, 45, start + 46 * 60 * kSecond), -60000);
+    EXPECT_EQ(remainingMs(start, 45, start + kSecondMs), 45 * 60000 - 1000);
+    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60000 - 1), 1);
+    EXPECT_EQ(remainingMs(start, 45, start + 45 * 60000), 0);
+    EXPECT_EQ(remainingMs(start, 45, start + 46 * 60000), -60000);
 }
 
 }  // namespace

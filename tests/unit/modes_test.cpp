@@ -198,13 +198,12 @@ TEST_F(Modes, OkWithoutAnyExamTypeRunsNoSetUpAndKeepsTheDialogOpen) {
 }
 
 TEST_F(Modes, ARedrawWithoutAnyExamTypeRunsNoSetUp) {
-    constexpr DateTime kThreeMinutes = 3.0 / (24 * 60);
     choose(&MainWindowLogic::RzGroup1Items2Click);
     const std::vector<std::int32_t> order = main.state.TmOrder;
     bank.exec("delete from tmlx");
     reopenExamTypes();
     main.xunhuanWord(1);
-    platform.clock += kThreeMinutes;
+    platform.advance(3 * 60);
 
     main.allKeyD(kVkNumpad0);
     EXPECT_EQ(platform.messages, std::vector<std::string>{kNoExamType});
@@ -232,8 +231,6 @@ TEST_P(CancelledDialog, KeypadZeroActsByTheModeTheDialogWasOpenedFor) {
     (main.*c.cancelled)();
     bank.exec("update word set zdtm = '1'");
     platform.messages.clear();
-    // Past the two minutes a random set must wait before it is drawn again.
-    platform.clock += 3.0 / (24 * 60);
 
     main.allKeyD(kVkNumpad0);
     EXPECT_EQ(main.state.ModeName, c.modeAfter);
@@ -284,7 +281,7 @@ TEST_F(Modes, KeyPointPracticeWithoutKeyPointsBecomesRandomPractice) {
     EXPECT_EQ(main.state.ModeName, "随机练习");
     EXPECT_EQ(main.form.lblWord.caption, "【小型汽车 随机练习】，第 1 题，共 5 题");
     EXPECT_EQ(main.form.BtnJclt.caption, "重新抽题(0)");
-    EXPECT_EQ(main.state.DrawTime, platform.clock);
+    EXPECT_EQ(main.state.DrawTime, platform.steady);
     EXPECT_FALSE(main.selTm.form.visible);
 
     main.BtnJcltClick();
@@ -292,32 +289,46 @@ TEST_F(Modes, KeyPointPracticeWithoutKeyPointsBecomesRandomPractice) {
 }
 
 TEST_F(Modes, ARandomSetIsRedrawnOnlyTwoMinutesAfterItsDraw) {
-    constexpr DateTime kSecond = 1.0 / 86400;
+    constexpr SteadyMs kSecond = 1000;
     choose(&MainWindowLogic::RzGroup1Items2Click);
-    const DateTime drawn = platform.clock;
+    const SteadyMs drawn = platform.steady;
     EXPECT_EQ(main.state.DrawTime, drawn);
     show(2);
     main.BtnAClick();
     const std::vector<std::int32_t> order = main.state.TmOrder;
 
-    platform.clock = drawn + 119 * kSecond;
+    platform.steady = drawn + 119 * kSecond;
     main.allKeyD(kVkNumpad0);
     EXPECT_EQ(platform.messages, std::vector<std::string>{kRedrawTooSoon});
     EXPECT_EQ(main.state.TmOrder, order);
     EXPECT_EQ(main.state.CurNo, 2);
     EXPECT_NE(main.state.Answer[2], "");
 
-    platform.clock = drawn + 121 * kSecond;
+    platform.steady = drawn + 121 * kSecond;
     main.allKeyD(kVkNumpad0);
     EXPECT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(main.state.DrawTime, platform.clock);
+    EXPECT_EQ(main.state.DrawTime, platform.steady);
     EXPECT_EQ(main.state.CurNo, 1);
     EXPECT_EQ(main.state.Answer[2], "");
     EXPECT_EQ(sortedIds(), (Ids{"1", "2", "4", "5", "7"}));
 
-    platform.clock += 60 * kSecond;
+    platform.advance(60);
     main.BtnJcltClick();
     EXPECT_EQ(platform.messages.size(), 2u) << "the two minutes start again at the redraw";
+}
+
+TEST_F(Modes, TheRedrawWaitIgnoresTheTimeOfDay) {
+    constexpr DateTime kHour = 1.0 / 24;
+    choose(&MainWindowLogic::RzGroup1Items2Click);
+    platform.clock += kHour;
+    main.allKeyD(kVkNumpad0);
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kRedrawTooSoon}) << "set forth: still too soon";
+
+    platform.advance(121);
+    platform.clock -= 2 * kHour;
+    main.allKeyD(kVkNumpad0);
+    EXPECT_EQ(platform.messages.size(), 1u) << "set back: two minutes have passed all the same";
+    EXPECT_EQ(main.state.DrawTime, platform.steady);
 }
 
 TEST_F(Modes, CancellingAKeyPointTakesEffectAtTheNextKeyPointPractice) {

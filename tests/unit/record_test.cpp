@@ -122,7 +122,7 @@ class Record : public test::StartedWindow {
     void handInPaper(const std::function<bool(int)>& right) {
         main.xunhuanWord(1);
         main.selTm.BtnKsClick();
-        platform.clock += 10.0 / 86400;
+        platform.advance(10);
         for (int n = 1; n <= main.state.TmCount; ++n) {
             show(n);
             const std::string standard = main.state.standardOf(n);
