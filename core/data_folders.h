@@ -49,7 +49,7 @@ struct PreparedBank {
 
 // Creates the learner's folders and copies the bundled bank on the first start, whole or not at all and never over
 // an existing copy: the key points in that copy are the learner's. On later starts a bundled bank of another
-// version is brought into the copy, keeping the learner's key points, added rows and record tables, and the old
+// version is brought into the copy, keeping the learner's key points, added rows and own tables, and the old
 // copy as Word.mdb.bak; the copy is the old one or the new one, whole, whenever the program stops. A copy that
 // cannot be read is left as it is, and the run reads the bundled bank. Throws Error naming the path when the first
 // copy fails. Nothing to do for a program that keeps everything beside itself.

@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "           default), tmlx or Tmfl\n"
     "  synth    build the bank OUT of N made-up questions shaped like the shipped one\n"
     "  upgrade  write OUT, a copy of BUNDLED with what is the learner's in OLD:\n"
-    "           key points, added rows, record tables\n";
+    "           key points, added rows, the learner's own tables\n";
 
 std::string escaped(const std::string& field) {
     std::string out;
