@@ -13,6 +13,7 @@ import select
 import shutil
 import signal
 import socket
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -316,7 +317,7 @@ def main():
         if not os.path.isfile(copy):
             raise Failure(f"no copy of the bank at {copy}")
         # A paper answered all right leaves nothing to find: another paper is drawn until one is not.
-        for _ in range(5):
+        for papers in range(1, 6):
             sit_exam(session)
             marked = session.key_points(copy) - before
             if marked:
@@ -326,6 +327,14 @@ def main():
         session.close_program()
         if session.key_points(bundled) != before:
             raise Failure("the installed bank changed")
+        # The record lives beside Setting.ini in the learner's folder, never beside the installed bank.
+        record = os.path.join(session.home, ".local/share/zuvo/Record.db")
+        if os.path.exists(os.path.join(session.prefix, "share/zuvo/Record.db")):
+            raise Failure("a record file beside the installed bank")
+        with sqlite3.connect(f"file:{record}?mode=ro", uri=True) as db:
+            exams = db.execute("select count(*) from ksjl").fetchone()[0]
+        if exams != papers:
+            raise Failure(f"{papers} papers handed in, {exams} in the record at {record}")
 
         session.start_program()
         if session.key_points(copy) - before != marked:
