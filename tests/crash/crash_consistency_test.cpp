@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -334,6 +335,42 @@ TEST(CrashConsistency, AHotJournalLeftByAKillIsPlayedBackByTheNextOpener) {
     EXPECT_EQ(markedRows(bank.path()), 0);
 }
 
+// What a run of kills of a worker that counts its steps found: the steps done in all, the kills that came after at
+// least one more, and how far the kill window grew.
+struct Steps {
+    std::uintmax_t done = 0;
+    int killsAfterAStep = 0;
+    int maxUs = 0;
+};
+
+// Starts the worker `kills` times, killing it at random within the window, and after every kill asks faults() what
+// a fresh opener finds wrong (empty when all is whole). The worker adds a byte to `counted` after every step it
+// completes; at least one kill in four must come after a step, for kills that all land before the first would prove
+// nothing.
+Steps killCountedSteps(const std::vector<std::string>& worker, const std::string& counted, int kills, int maxWaitUs,
+                       const std::function<std::string()>& faults) {
+    constexpr int kOneInAfterAStep = 4;
+    const unsigned seed = seedOfRun();
+    SCOPED_TRACE("ZUVO_CRASH_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    KillWindow window(maxWaitUs, kOneInAfterAStep);
+    Steps steps;
+    for (int kill = 1; kill <= kills; ++kill) {
+        const std::string ended = killedAfter(worker, window.next(random));
+        EXPECT_EQ(ended, "") << "kill " << kill;
+        const std::string found = faults();
+        EXPECT_EQ(found, "") << "kill " << kill;
+        if (!ended.empty() || !found.empty()) break;
+        const std::uintmax_t done = std::filesystem::exists(counted) ? std::filesystem::file_size(counted) : 0;
+        steps.killsAfterAStep += done > steps.done;
+        window.record(done > steps.done);
+        steps.done = done;
+    }
+    steps.maxUs = window.maxUs();
+    EXPECT_GE(steps.killsAfterAStep * kOneInAfterAStep, kills);
+    return steps;
+}
+
 constexpr int kUpgradeKills = 150;
 // A start that upgrades takes some 5 to 30 ms, more where fsync waits for a disk: a run does several, and the
 // kills fall on every step of one of them.
@@ -391,30 +428,14 @@ TEST(CrashConsistency, KilledUpgradesLeaveTheOldCopyOrTheNewOneWhole) {
     const std::string versionA = readBankVersion(bundledA).content;
     const std::string versionB = readBankVersion(bundledB).content;
 
-    const unsigned seed = seedOfRun();
-    SCOPED_TRACE("ZUVO_CRASH_SEED=" + std::to_string(seed));
-    std::mt19937 random(seed);
-    // At least one kill in four after an upgrade is in place, checked below.
-    constexpr int kOneInAfterAnUpgrade = 4;
-    KillWindow window(kMaxUpgradeWaitUs, kOneInAfterAnUpgrade);
     const std::string counted = root.dir() + "/upgrades";
-    std::uintmax_t doneBefore = 0;
-    int changes = 0;
-    for (int kill = 1; kill <= kUpgradeKills; ++kill) {
-        ASSERT_EQ(killedAfter({ZUVO_UPGRADE_WORKER, data, bundledA, bundledB, counted}, window.next(random)), "")
-            << "kill " << kill;
-
-        std::string shown;
-        ASSERT_EQ(upgradeFaults(copy, versionA, versionB, shown), "") << "kill " << kill;
-        const std::uintmax_t done = std::filesystem::exists(counted) ? std::filesystem::file_size(counted) : 0;
-        changes += done > doneBefore;
-        window.record(done > doneBefore);
-        doneBefore = done;
-    }
+    const Steps steps = killCountedSteps({ZUVO_UPGRADE_WORKER, data, bundledA, bundledB, counted}, counted,
+                                         kUpgradeKills, kMaxUpgradeWaitUs, [&] {
+                                             std::string shown;
+                                             return upgradeFaults(copy, versionA, versionB, shown);
+                                         });
     std::printf("%d kills during upgrades: %d after an upgrade was done, %ju upgrades in all, kills within %d ms\n",
-                kUpgradeKills, changes, doneBefore, window.maxUs() / 1000);
-    // Kills that all land before the first upgrade is in place would prove nothing.
-    EXPECT_GE(changes * kOneInAfterAnUpgrade, kUpgradeKills);
+                kUpgradeKills, steps.killsAfterAStep, steps.done, steps.maxUs / 1000);
 }
 
 constexpr int kMoveKills = 100;
@@ -466,27 +487,15 @@ TEST(CrashConsistency, KilledStartsMoveTheRecordOutOfTheBankWholeOrNotAtAll) {
             "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
             std::to_string(kMovedPractice) + ") insert into lxjl select i, 2, 1, '2026-12-01' from n");
     }
-    const unsigned seed = seedOfRun();
-    SCOPED_TRACE("ZUVO_CRASH_SEED=" + std::to_string(seed));
-    std::mt19937 random(seed);
-    constexpr int kOneInAfterAMove = 4;
-    KillWindow window(kMaxMoveWaitUs, kOneInAfterAMove);
     const std::string counted = bank.dir() + "/moves";
-    std::uintmax_t doneBefore = 0;
-    int afterAMove = 0;
-    for (int kill = 1; kill <= kMoveKills; ++kill) {
-        ASSERT_EQ(killedAfter({ZUVO_RECORD_MOVE_WORKER, bank.dir(), counted}, window.next(random)), "")
-            << "kill " << kill;
-        ASSERT_EQ(moveFaults(bank.path()), "") << "kill " << kill;
-        ASSERT_EQ(hotJournals(bank.path()), std::vector<std::string>{}) << "kill " << kill;
-        const std::uintmax_t done = std::filesystem::exists(counted) ? std::filesystem::file_size(counted) : 0;
-        afterAMove += done > doneBefore;
-        window.record(done > doneBefore);
-        doneBefore = done;
-    }
+    const Steps steps =
+        killCountedSteps({ZUVO_RECORD_MOVE_WORKER, bank.dir(), counted}, counted, kMoveKills, kMaxMoveWaitUs, [&] {
+            std::string faults = moveFaults(bank.path());
+            for (const auto& journal : hotJournals(bank.path())) faults += " hot journal left: " + journal;
+            return faults;
+        });
     std::printf("%d kills during starts: %d after a move, %ju moves in all, kills within %d ms\n", kMoveKills,
-                afterAMove, doneBefore, window.maxUs() / 1000);
-    EXPECT_GE(afterAMove * kOneInAfterAMove, kMoveKills);
+                steps.killsAfterAStep, steps.done, steps.maxUs / 1000);
 }
 
 }  // namespace
