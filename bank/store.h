@@ -47,6 +47,8 @@ class Connection {
 
     void setPath(std::string path, bool readOnly = false);  // closes an open connection
     const std::string& path() const { return path_; }
+    // Opened only to be read: every change is refused.
+    bool readOnly() const { return readOnly_; }
 
     // A prepared statement, made once per text and reset for every use.
     sqlite3_stmt* prepare(const std::string& sql);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bank/data_module.h"
 #include "core/ad_display.h"
@@ -34,8 +35,9 @@ inline constexpr const char* kHandInQuestion = "当前还有试题未完成，�
 inline constexpr const char* kAllAnswered = "所有题目都回答完了！";
 inline constexpr const char* kExplanationPrefix = "解析：";
 
-// The text of the score box.
-std::string scoreText(int score);
+// The text of the score box. unkept: the paper's wrongly answered questions, by number, whose key points a bank
+// that is only read cannot keep; none where the bank keeps them.
+std::string scoreText(int score, const std::vector<std::int32_t>& unkept = {});
 
 inline constexpr const char* kStartPicture = "JPG112233";
 inline constexpr const char* kRightBitmap = "BMPdui";

@@ -44,14 +44,20 @@ void MainWindowLogic::handIn() {
     int score = 0;
     int answered = 0;
     std::vector<std::int64_t> wrong;
+    std::vector<std::int32_t> wrongNumbers;
     for (std::int32_t i = 1; i <= state.TmCount; ++i) {
         answered += !state.Answer[static_cast<size_t>(i)].empty();
         if (state.RightFlag[static_cast<size_t>(i)] != 0) {
             score += state.RightFlag[static_cast<size_t>(i)];
         } else if (!state.Answer[static_cast<size_t>(i)].empty()) {
             wrong.push_back(state.Id[static_cast<size_t>(i)]);
+            wrongNumbers.push_back(i);
         }
     }
+    // A run on the bundled bank, only read because the learner's copy could not be, keeps no key point: the score and
+    // the review are the learner's all the same, and the box names what cannot be kept instead of refusing the paper.
+    if (data_.ADOConnection1.readOnly()) wrong.clear();
+    const std::vector<std::int32_t> unkept = wrong.empty() ? wrongNumbers : std::vector<std::int32_t>{};
     const DateTime now = platform_.now();
     const auto used = static_cast<int>(std::lround((platform_.steadyNow() - state.ExamStart) / 1000.0));
     const ExamRecord exam{recordTime(now), state.KslxDm, score, answered, std::clamp(used, 0, state.ExamMinutes * 60),
@@ -64,7 +70,7 @@ void MainWindowLogic::handIn() {
     form.LabTime.visible = form.LabTime2.visible = false;
     // Handed in before the score box opens: nothing the box lets run may hand the paper in a second time.
     state.HandedIn = HandIn::Done;
-    platform_.askOkCancel(scoreText(score));
+    platform_.askOkCancel(scoreText(score, unkept));
     showJudgement();
     showExplanation(true);
     setAnswerButtonsEnabled(false);
@@ -73,8 +79,12 @@ void MainWindowLogic::handIn() {
     showRecord();
 }
 
-std::string scoreText(int score) {
-    return "考试成绩为：" + std::to_string(score) + " 分！\r\r回答不正确的题目将加入到重点练习题！";
+std::string scoreText(int score, const std::vector<std::int32_t>& unkept) {
+    const std::string total = "考试成绩为：" + std::to_string(score) + " 分！\r\r";
+    if (unkept.empty()) return total + "回答不正确的题目将加入到重点练习题！";
+    std::string numbers;
+    for (const std::int32_t n : unkept) numbers += (numbers.empty() ? "" : "、") + std::to_string(n);
+    return total + "本次使用随程序安装的题库，回答不正确的第 " + numbers + " 题无法加入到重点练习题。";
 }
 
 void MainWindowLogic::BtnJcltClick() {

@@ -143,10 +143,28 @@ TEST(ReadOnlyBank, HandInFailsWithTheEnginesMessageAndSucceedsOnceWritable) {
         EXPECT_TRUE(s.platform.questions.size() == 1) << "only the hand-in question, no score";
         EXPECT_EQ(keyPoints(bank.path()), ",,");
 
+        // A read between the refusal and the change of the file's rights opens the bank anew, still read-only:
+        // the first write after the file is writable again must not be refused for it.
+        s.main.BtnPerClick();
+        fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
+        s.main.BtnExitClick();
+        EXPECT_TRUE(s.main.state.handedIn()) << "the first hand-in once the bank is writable";
+        EXPECT_EQ(s.platform.questions.back(), scoreText(0));
+        EXPECT_EQ(keyPoints(bank.path()), "1,1,");
+    });
+}
+
+TEST(ReadOnlyBank, TheFirstWriteOnceTheBankIsWritableSucceeds) {
+    test::TestBank bank(twoQuestions());
+    asOrdinaryUser(bank.dir(), [&bank] {
+        fs::permissions(bank.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        Started s(bank.dir());
+        // Opened while the file is read-only, and only read since.
+        s.main.FormCreate();
+        answerPaperWrongly(s.main);
         fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
         s.main.BtnExitClick();
         EXPECT_TRUE(s.main.state.handedIn());
-        EXPECT_EQ(s.platform.questions.back(), scoreText(0));
         EXPECT_EQ(keyPoints(bank.path()), "1,1,");
     });
 }

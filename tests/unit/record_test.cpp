@@ -386,6 +386,26 @@ class ReadOnlyRecord : public testing::Test {
     MainWindowLogic& main = window.main;
 };
 
+TEST_F(ReadOnlyRecord, AnExamIsScoredAndReviewedAndTheBoxNamesTheKeyPointsNotKept) {
+    const std::string before = test::fileBytes(bank.path());
+    main.xunhuanWord(1);
+    main.selTm.BtnKsClick();
+    for (int n = 1; n <= main.state.TmCount; ++n) {
+        main.state.SeekNo = n;
+        main.procDispWord(kMoveToSeek);
+        const std::string standard = main.state.standardOf(n);
+        const bool wrong = n == 1 || n == 3;
+        main.procJudRw(wrong ? (standard == "A" ? "B" : "A") : standard);
+    }
+    main.BtnExitClick();
+    EXPECT_TRUE(main.state.handedIn());
+    EXPECT_EQ(platform.questions.back(),
+              "考试成绩为：2 分！\r\r本次使用随程序安装的题库，回答不正确的第 1、3 题无法加入到重点练习题。");
+    EXPECT_EQ(main.form.BtnJclt.caption, kRedrawCaption) << "the review follows";
+    EXPECT_TRUE(platform.messages.empty()) << "no box but the hand-in question and the score";
+    EXPECT_EQ(test::fileBytes(bank.path()), before);
+}
+
 TEST_F(ReadOnlyRecord, PracticeGoesOnAndTheStripSaysTheRecordIsNotKept) {
     const std::string before = test::fileBytes(bank.path());
     main.selTm.runModal = [this] { main.selTm.BitBtn3Click(); };
