@@ -122,28 +122,54 @@ Statement keyPointCountOfType(const std::string& typeCode) {
                      {{":type", containsPattern(typeCode)}}};
 }
 
+// A question's right or wrong answers as the record's figures count them: the record is a file anyone may edit, so
+// a count that is no whole number, or one past any learner's reach, counts as none or as that reach, and no sum of a
+// million of them overflows.
+std::string answerCount(const std::string& column) {
+    const std::string c = "p." + column;
+    return "(case when typeof(" + c + ") = 'integer' and " + c + " > 0 then min(" + c + ", 1000000) else 0 end)";
+}
+const std::string kRight = answerCount("dd");
+const std::string kAnswers = kRight + " + " + answerCount("dc");
+
+// An exam's score as a paper can give it: a whole number from 0 to :most.
+constexpr const char* kSoundScore = "typeof(cj) = 'integer' and cj between 0 and :most";
+
 Statement practiceOfType(const std::string& typeCode) {
     return Statement{{},
-                     std::string("select count(*), coalesce(sum(p.dd), 0), coalesce(sum(p.dd + p.dc), 0) "
-                                 "from jl.lxjl p join word on word.Id = p.Id "
-                                 "where p.kslx = :code and p.dd + p.dc > 0 and word.") +
-                         kOfType,
+                     "select count(*), coalesce(sum(" + kRight + "), 0), coalesce(sum(" + kAnswers +
+                         "), 0) from jl.lxjl p join word on word.Id = p.Id where p.kslx = :code and " + kAnswers +
+                         " > 0 and word." + kOfType,
                      {{":code", typeCode}, {":type", containsPattern(typeCode)}}};
 }
 
-Statement lastScores(const std::string& typeCode, std::int64_t count) {
+Statement lastScores(const std::string& typeCode, std::int64_t count, std::int64_t most) {
     return Statement{{},
-                     "select cj from jl.ksjl where kslx = :code order by rowid desc limit :count",
-                     {{":code", typeCode}, {":count", count}}};
+                     std::string("select cj from jl.ksjl where kslx = :code and ") + kSoundScore +
+                         " order by rowid desc limit :count",
+                     {{":code", typeCode}, {":count", count}, {":most", most}}};
 }
 
-Statement examHistory() { return Statement{{}, "select kssj, kslx, cj, ys, dts from jl.ksjl order by rowid desc", {}}; }
+Statement examHistory(std::int64_t count, std::int64_t most) {
+    return Statement{{},
+                     std::string("select kssj, kslx, cj, ys, dts from jl.ksjl where ") + kSoundScore +
+                         " order by rowid desc limit :count",
+                     {{":count", count}, {":most", most}}};
+}
+
+Statement examsBeyond(std::int64_t count, std::int64_t most) {
+    return Statement{{},
+                     std::string("select count(*), coalesce(avg(cj), 0) from (select cj from jl.ksjl where ") +
+                         kSoundScore + " order by rowid desc limit -1 offset :count)",
+                     {{":count", count}, {":most", most}}};
+}
 
 Statement categoriesPractice(const std::string& typeCode, bool withPractice) {
     const std::string practice =
-        withPractice ? "count(p.Id), coalesce(sum(p.dd), 0), coalesce(sum(p.dd + p.dc), 0)" : "0, 0, 0";
+        withPractice ? "count(p.Id), coalesce(sum(" + kRight + "), 0), coalesce(sum(" + kAnswers + "), 0)" : "0, 0, 0";
     const std::string joined =
-        withPractice ? " left join jl.lxjl p on p.kslx = :code and p.Id = word.Id and p.dd + p.dc > 0" : std::string();
+        withPractice ? " left join jl.lxjl p on p.kslx = :code and p.Id = word.Id and " + kAnswers + " > 0"
+                     : std::string();
     std::vector<std::pair<std::string, Param>> params = {{":type", containsPattern(typeCode)}};
     if (withPractice) params.emplace_back(":code", typeCode);
     return Statement{{},

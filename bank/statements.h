@@ -35,10 +35,13 @@ Statement questionCountOfType(const std::string& typeCode);
 Statement keyPointCountOfType(const std::string& typeCode);
 // The type's practised questions, their right answers and all their answers.
 Statement practiceOfType(const std::string& typeCode);
-// The type's scores, newest first, at most `count`.
-Statement lastScores(const std::string& typeCode, std::int64_t count);
-// Every exam of every type, newest first: kssj, kslx, cj, ys, dts.
-Statement examHistory();
+// The type's scores, newest first, at most `count`. A score is a whole number from 0 to `most`, a paper's length: a
+// row holding anything else is left out here and everywhere the record is read.
+Statement lastScores(const std::string& typeCode, std::int64_t count, std::int64_t most);
+// The newest `count` exams of every type, newest first: kssj, kslx, cj, ys, dts.
+Statement examHistory(std::int64_t count, std::int64_t most);
+// How many exams are older than the newest `count`, and their average score.
+Statement examsBeyond(std::int64_t count, std::int64_t most);
 // Each category of the type in table order: its name, its questions, how many are practised for the type, their
 // right answers and all their answers; without the record (withPractice false), none practised.
 Statement categoriesPractice(const std::string& typeCode, bool withPractice);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "bank/schema.h"
 #include "bank/statements.h"
@@ -16,8 +17,12 @@
 namespace zuvo {
 namespace {
 
-// A figure as the bank gives it; whatever a damaged bank holds in its place counts as 0.
-int number(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// A figure as the record gives it, which may be anything an edited file holds: what is no number counts as 0, and
+// what lies outside 0..INT_MAX as the nearer end, never as a wrapped value.
+int number(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -229,17 +234,24 @@ RecordFigures LearnerRecord::figures(const std::string& typeCode, const std::str
         }
     }
     if (holds(schema::kRecordSchema, "ksjl")) {
-        for (const auto& row : data_.ADOConnection1.run(statements::lastScores(typeCode, kRecentExams))) {
+        for (const auto& row :
+             data_.ADOConnection1.run(statements::lastScores(typeCode, kRecentExams, exam::kPaperQuestions))) {
             f.lastScores.push_back(number(row.at(0)));
         }
     }
     return f;
 }
 
-std::vector<ExamRecord> LearnerRecord::history() {
-    std::vector<ExamRecord> exams;
-    if (!reach(false) || !holds(schema::kRecordSchema, "ksjl")) return exams;
-    for (const auto& row : data_.ADOConnection1.run(statements::examHistory())) {
+ExamHistory LearnerRecord::history() {
+    ExamHistory history;
+    if (!reach(false) || !holds(schema::kRecordSchema, "ksjl")) return history;
+    const Rows older = data_.ADOConnection1.run(statements::examsBeyond(kExamsListed, exam::kPaperQuestions));
+    if (!older.empty() && older.front().size() == 2) {
+        history.olderCount = number(older.front()[0]);
+        history.olderAverage = std::strtod(older.front()[1].c_str(), nullptr);
+    }
+    std::vector<ExamRecord>& exams = history.newest;
+    for (const auto& row : data_.ADOConnection1.run(statements::examHistory(kExamsListed, exam::kPaperQuestions))) {
         ExamRecord e;
         e.when = row.at(0);
         e.typeCode = row.at(1);
@@ -248,7 +260,7 @@ std::vector<ExamRecord> LearnerRecord::history() {
         e.answered = number(row.at(4));
         exams.push_back(e);
     }
-    return exams;
+    return history;
 }
 
 std::vector<CategoryPractice> LearnerRecord::categories(const std::string& typeCode) {

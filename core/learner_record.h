@@ -43,6 +43,15 @@ struct RecordFigures {
 };
 
 inline constexpr int kRecentExams = 5;
+// The record window lists this many of the newest exams; the older ones it sums up.
+inline constexpr int kExamsListed = 1000;
+
+// The exams the record window shows: the newest listed, newest first, and the rest summed up.
+struct ExamHistory {
+    std::vector<ExamRecord> newest;
+    int olderCount = 0;
+    double olderAverage = 0;
+};
 
 // A category of the type, as the record window's chart shows it.
 struct CategoryPractice {
@@ -90,7 +99,7 @@ class LearnerRecord {
     bool saving() const { return saving_; }
 
     RecordFigures figures(const std::string& typeCode, const std::string& typeName);
-    std::vector<ExamRecord> history();
+    ExamHistory history();
     std::vector<CategoryPractice> categories(const std::string& typeCode);
     // Empties the exams of the type and its practice; every other type's record stays as it was.
     void clear(const std::string& typeCode);

@@ -48,7 +48,7 @@ struct RecordForm {
     bool visible = false;
     std::string typeCode;
     std::string typeName;
-    std::vector<ExamRecord> history;       // newest first
+    ExamHistory history;
     std::vector<CategoryPractice> categories;  // weakest first
     int neverPractised = 0;                // the type's questions never answered in practice
 };

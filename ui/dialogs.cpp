@@ -242,9 +242,18 @@ void RecordDialog::showModal() {
 }
 
 void RecordDialog::sync() {
-    sgExams->setRowCount(static_cast<int>(form_.history.size()));
-    for (int row = 0; row < static_cast<int>(form_.history.size()); ++row) {
-        const ExamRecord& e = form_.history[static_cast<size_t>(row)];
+    const std::vector<ExamRecord>& exams = form_.history.newest;
+    QString heading = QStringLiteral("模拟考试记录（最近的在前）");
+    if (form_.history.olderCount > 0) {
+        heading += QStringLiteral("，更早的 %1 次未列出，平均 %2 分")
+                       .arg(form_.history.olderCount)
+                       .arg(form_.history.olderAverage, 0, 'f', 1);
+    }
+    lbExams->setText(heading);
+    lbExams->adjustSize();
+    sgExams->setRowCount(static_cast<int>(exams.size()));
+    for (int row = 0; row < static_cast<int>(exams.size()); ++row) {
+        const ExamRecord& e = exams[static_cast<size_t>(row)];
         const QString cells[] = {QString::fromStdString(e.when), QString::fromStdString(e.typeCode),
                                  QStringLiteral("%1 分").arg(e.score),
                                  QStringLiteral("%1:%2").arg(e.seconds / 60, 2, 10, QChar('0')).arg(e.seconds % 60, 2, 10, QChar('0')),

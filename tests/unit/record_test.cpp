@@ -167,6 +167,41 @@ TEST_F(Record, FiguresOfAMadeUpRecord) {
     EXPECT_EQ(categories[1].questions, 2);
 }
 
+// The record is a file anyone may edit: its figures never wrap, overflow or pass junk off as a score.
+TEST_F(Record, JunkAndHugeFiguresCountAsNoneOrAsTheirReach) {
+    record.fill(
+        {"insert into jl.lxjl(kslx, Id, dd, dc) values ('C1', 1, 9223372036854775807, 9223372036854775807),"
+         "('C1', 2, 'abc', 2), ('C1', 3, -7, 1e30), ('C1', 4, 1, 0)",
+         "insert into jl.ksjl(kssj, kslx, cj) values ('a', 'C1', 95), ('b', 'C1', 'x'), ('c', 'C1', 1e30),"
+         "('d', 'C1', -5), ('e', 'C1', 500), ('f', 'C1', 9223372036854775807)"});
+    const RecordFigures c1 = main.record.figures("C1", "小型汽车");
+    EXPECT_EQ(c1.practised, 3) << "question 3 has no answer that counts";
+    EXPECT_EQ(c1.right, 1'000'001);
+    EXPECT_EQ(c1.answered, 2'000'003);
+    EXPECT_EQ(c1.lastScores, std::vector<int>{95}) << "only a score a paper can give";
+    main.showRecord();
+    EXPECT_EQ(main.form.lbRecord.caption.find(kRecordNotSaved), std::string::npos);
+    EXPECT_NE(main.form.lbRecord.caption.find("近 1 次成绩 95，平均 95.0 分，已达合格线"), std::string::npos);
+    const std::vector<CategoryPractice> categories = main.record.categories("C1");
+    ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(categories[0].answered + categories[1].answered, 2'000'003);
+}
+
+TEST_F(Record, TheWindowListsTheNewestThousandExamsAndSumsUpTheRest) {
+    record.fill(
+        {"with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+         "insert into jl.ksjl(kssj, kslx, cj) select 'e' || i, 'C1', case when i <= 19000 then 80 else 90 end "
+         "from n"});
+    main.runRecordModal = [] {};
+    main.lbRecordClick();
+    const ExamHistory& history = main.recordForm.history;
+    ASSERT_EQ(history.newest.size(), 1000u);
+    EXPECT_EQ(history.newest.front().when, "e20000");
+    EXPECT_EQ(history.newest.back().when, "e19001");
+    EXPECT_EQ(history.olderCount, 19000);
+    EXPECT_DOUBLE_EQ(history.olderAverage, 80.0);
+}
+
 TEST_F(Record, NoFileIsMadeBeforeTheFirstWrite) {
     main.showRecord();
     main.runRecordModal = [] {};
