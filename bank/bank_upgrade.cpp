@@ -143,8 +143,8 @@ void makeTable(SqliteFile& db, const std::string& table) {
 
 // Every row of a learner's table, into a table of the same name: generated columns as plain ones, holding the
 // values they had.
-void carryTable(SqliteFile& db, const std::string& table, bool present) {
-    if (present) {
+void carryTable(SqliteFile& db, const std::string& table, bool inBundled) {
+    if (inBundled) {
         // The bundled bank's rows of a learner's table are replaced, never doubled, as the learner's rows of word.
         db.exec("delete from main." + quoted(table));
     } else {
@@ -171,16 +171,16 @@ void carryLearnerTables(SqliteFile& db, UpgradeReport& report) {
         }
         // A shadow table is where a virtual table keeps its rows, which come along through the virtual table.
         if ((object.type != "table" && object.type != "virtual") || isSourceTable(object.name)) continue;
-        const bool present = inBundled(SchemaObject{object.name, "table"});
+        const bool bundledHasIt = inBundled(SchemaObject{object.name, "table"});
         if (object.type == "table") {
-            carryTable(db, object.name, present);
+            carryTable(db, object.name, bundledHasIt);
             continue;
         }
         // A full-text table becomes a plain table of its rows, read through its module; one whose module this
         // engine lacks, or cannot read its rows, stays behind with the reason, and the rest of the upgrade goes on.
         try {
             db.exec("savepoint virtual_table");
-            carryTable(db, object.name, present);
+            carryTable(db, object.name, bundledHasIt);
             db.exec("release virtual_table");
         } catch (const Error& e) {
             if (db.timedOut()) throw;

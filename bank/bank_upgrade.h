@@ -56,7 +56,7 @@ struct LeftBehind {
 };
 
 struct UpgradeReport {
-    std::vector<LeftBehind> leftBehind;  // in the old bank's order: tables, then views, then triggers
+    std::vector<LeftBehind> leftBehind;  // tables, then views, then triggers, each by name
 };
 
 // How long an upgrade may work before it gives up: far beyond any real bank's, short enough that a file made to
