@@ -231,12 +231,10 @@ struct Descriptor {
 
 // The new copy starts as the bundled bank's bytes in a file made anew, with the learner's own permissions (never
 // those of an installation that may be read-only) and never through a link planted at its name. A failure names
-// the output's folder, where the file was to be, not the temporary name.
+// the output's folder, where the file was to be, not the temporary name. Anything at its name is gone already.
 void copyForLearner(const std::string& from, const std::string& to, const std::string& outPath) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     if (source.fd < 0) throw Error(std::string(std::strerror(errno)) + ": " + from);
-    // A leftover of an upgrade killed on the way goes first; unlink takes a link itself, not what it points at.
-    ::unlink(to.c_str());
     Descriptor copy{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
     const auto fail = [&](const std::string& at) { throw Error(std::string(std::strerror(errno)) + ": " + at); };
     if (copy.fd < 0) fail(errno == EEXIST ? to : folderOf(outPath));
@@ -333,7 +331,8 @@ UpgradeReport upgradeBank(const std::string& oldPath, const std::string& bundled
                           std::chrono::milliseconds limit) {
     const std::string temporary = outPath + ".upgrading";
     const auto removeTemporary = [&temporary] {
-        // A journal left by an upgrade killed on the way would be rolled back into the fresh copy.
+        // What an upgrade killed on the way left, or a link planted there: unlink takes a link itself, not what it
+        // points at. A journal left would be rolled back into the fresh copy.
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temporary + suffix).c_str());
     };
     removeTemporary();
