@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bank/sqlite_file.h"
 
+#include <utility>
+
 #include "base/error.h"
 
 namespace zuvo {
@@ -21,14 +23,37 @@ SqliteFile::SqliteFile(const std::string& path, int flags) {
 
 SqliteFile::~SqliteFile() { sqlite3_close(db_); }
 
-void SqliteFile::fail() const { throw Error(sqlite3_errmsg(db_)); }
+void SqliteFile::fail() const { fail(sqlite3_errmsg(db_)); }
+
+void SqliteFile::fail(const std::string& engineMessage) const {
+    // The engine says only "interrupted"; the reader needs to know that it was the time.
+    throw Error(timedOut_ ? timeOutMessage_ : engineMessage);
+}
+
+int SqliteFile::progress(void* file) {
+    auto& self = *static_cast<SqliteFile*>(file);
+    if (std::chrono::steady_clock::now() >= self.deadline_) self.timedOut_ = true;
+    return self.timedOut_ ? 1 : 0;
+}
+
+void SqliteFile::limitTime(std::chrono::milliseconds limit, std::string message) {
+    deadline_ = std::chrono::steady_clock::now() + limit;
+    timeOutMessage_ = std::move(message);
+    // Often enough to stop within a few milliseconds, seldom enough that reading the clock costs nothing.
+    sqlite3_progress_handler(db_, 1000, &SqliteFile::progress, this);
+}
+
+void SqliteFile::disableViewsAndTriggers() {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+}
 
 void SqliteFile::exec(const std::string& sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw Error(why);
+        fail(why);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,15 @@ class SqliteFile {
         sqlite3_stmt* stmt_ = nullptr;
     };
 
+    // Bounds the work of the statements from now on: once limit has passed, the statement at work stops and
+    // fails, and so does every later one, with Error(message). A file from outside may hold what keeps the engine
+    // busy for ever.
+    void limitTime(std::chrono::milliseconds limit, std::string message);
+    bool timedOut() const { return timedOut_; }
+    // Views and triggers of the files on this connection are never run: using a view fails, a trigger does not
+    // fire. For a file from outside, whose views and triggers are its author's SQL.
+    void disableViewsAndTriggers();
+
     // Runs one or more statements that return no rows.
     void exec(const std::string& sql);
     // The first column of the first row of a query, as text; empty when it gives no row.
@@ -52,8 +62,13 @@ class SqliteFile {
 
   private:
     [[noreturn]] void fail() const;
+    [[noreturn]] void fail(const std::string& engineMessage) const;
+    static int progress(void* file);
 
     sqlite3* db_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_;
+    std::string timeOutMessage_;  // empty while the time is not limited
+    bool timedOut_ = false;
 };
 
 }  // namespace zuvo

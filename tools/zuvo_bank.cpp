@@ -81,6 +81,16 @@ int synth(const std::string& count, const std::string& out) {
     return 0;
 }
 
+// What of OLD's own the new bank does not hold, one line each on standard error: the upgrade itself succeeded.
+int upgrade(const std::string& oldPath, const std::string& bundledPath, const std::string& outPath) {
+    for (const zuvo::LeftBehind& left : zuvo::upgradeBank(oldPath, bundledPath, outPath).leftBehind) {
+        static constexpr const char* kKinds[] = {"view", "trigger", "table"};
+        std::cerr << "zuvo-bank: not carried over from " << oldPath << ": " << kKinds[static_cast<int>(left.kind)]
+                  << " \"" << left.name << '"' << (left.why.empty() ? "" : " (" + left.why + ")") << '\n';
+    }
+    return 0;
+}
+
 int dump(const std::string& bankPath, const std::string& table) {
     zuvo::Connection connection;
     connection.setPath(bankPath);
@@ -139,10 +149,7 @@ int main(int argc, char** argv) {
     try {
         if (args.size() >= 3 && args[0] == "build") return build({args.begin() + 1, args.end() - 1}, args.back());
         if (args.size() == 3 && args[0] == "synth") return synth(args[1], args[2]);
-        if (args.size() == 4 && args[0] == "upgrade") {
-            zuvo::upgradeBank(args[1], args[2], args[3]);
-            return 0;
-        }
+        if (args.size() == 4 && args[0] == "upgrade") return upgrade(args[1], args[2], args[3]);
         if ((args.size() == 2 || args.size() == 3) && args[0] == "dump")
             return dump(args[1], args.size() == 3 ? args[2] : "word");
     } catch (const std::exception& e) {

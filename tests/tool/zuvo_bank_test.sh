@@ -59,6 +59,31 @@ PY
 [ "$(wc -l < "$work/word.tsv")" -eq "$("$tool" dump "$work/Up.mdb" | wc -l)" ] || fail "upgrade: rows lost or gained"
 if "$tool" upgrade "$work/missing.mdb" "$work/Again.mdb" "$work/Up2.mdb" 2>/dev/null; then fail "upgrade from nothing"; fi
 [ ! -e "$work/Up2.mdb" ] || fail "a refused upgrade left a bank"
+# Again, and from the bank onto itself: the learner's rows and tables are replaced, never doubled.
+counts() {
+  python3 - "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("select count(*), (select count(*) from bj) from word").fetchone())
+PY
+}
+python3 - "$work/Up.mdb" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("insert into word(word) values ('a row of the learner')")
+db.execute("create table bj (nr text)")
+db.execute("insert into bj values ('a note')")
+db.commit()
+PY
+before=$(counts "$work/Up.mdb")
+"$tool" upgrade "$work/Up.mdb" "$work/Again.mdb" "$work/Up.mdb"
+"$tool" upgrade "$work/Up.mdb" "$work/Up.mdb" "$work/Up.mdb"
+[ "$(counts "$work/Up.mdb")" = "$before" ] || fail "upgrade again: $before rows became $(counts "$work/Up.mdb")"
+# A missing output folder is named as such, not by the temporary file's name.
+if "$tool" upgrade "$work/Word.mdb" "$work/Again.mdb" "$work/nosuch/Up.mdb" 2> "$work/err.txt"; then
+  fail "upgrade into no folder"
+fi
+grep -qx "zuvo-bank: No such file or directory: $work/nosuch" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 
 # A bank from before explanations dumps them empty.
 cp "$work/Word.mdb" "$work/Old.mdb"
