@@ -439,8 +439,9 @@ TEST(CrashConsistency, KilledUpgradesLeaveTheOldCopyOrTheNewOneWhole) {
 }
 
 constexpr int kMoveKills = 100;
-// A start over a small bank takes a few milliseconds; a run moves the record many times over.
-constexpr int kMaxMoveWaitUs = 100'000;
+// A start over a small bank takes a few milliseconds, some 40 under the sanitizers: a run moves the record several
+// times over.
+constexpr int kMaxMoveWaitUs = 300'000;
 constexpr int kMovedExams = 20;
 constexpr int kMovedPractice = 50;
 
