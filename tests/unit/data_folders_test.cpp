@@ -258,7 +258,9 @@ TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
     const PreparedBank bank = prepareDataFolders(folders());
 
     for (const std::string& part : c.notice) EXPECT_NE(bank.notice.find(part), std::string::npos) << bank.notice;
-    if (c.notice.empty()) EXPECT_EQ(bank.notice, "");
+    if (c.notice.empty()) {
+        EXPECT_EQ(bank.notice, "");
+    }
     EXPECT_EQ(bank.readOnly, c.outcome == Outcome::BundledRead);
     EXPECT_EQ(bank.folder, c.outcome == Outcome::BundledRead ? root() + "/share/zuvo/" : data());
     if (c.outcome == Outcome::Upgraded) {
