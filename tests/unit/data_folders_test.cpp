@@ -370,15 +370,21 @@ TEST_F(LaterStart, SimultaneousStartsUpgradeOnceAndEachFindsTheCopyWhole) {
     EXPECT_EQ(learnersPart(backup()), "1,3 | 让行 | 先慢后快 | ok") << "the backup is the copy before the upgrade";
 }
 
+struct FullDiskCase {
+    const char* name;
+    int roomInHalfCopies;  // the disk's size, in halves of the copy's size
+    std::vector<std::string> notice;
+    bool backupMade;
+};
+
 // A tmpfs of a set size stands for a full disk; mounting one needs root.
-class FullDisk : public LaterStart {
+class FullDisk : public LaterStart, public testing::WithParamInterface<FullDiskCase> {
   protected:
     void SetUp() override {
         const std::string bytes = test::fileBytes(copy());
         fs::remove_all(data());
         fs::create_directories(data());
-        // Room for the copy and a little more, not for its backup.
-        const std::string size = "size=" + std::to_string(bytes.size() + bytes.size() / 2);
+        const std::string size = "size=" + std::to_string(bytes.size() * GetParam().roomInHalfCopies / 2);
         if (::mount("tmpfs", data().c_str(), "tmpfs", 0, size.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs";
         mounted = true;
         std::ofstream(copy(), std::ios::binary) << bytes;
@@ -390,17 +396,35 @@ class FullDisk : public LaterStart {
     bool mounted = false;
 };
 
-TEST_F(FullDisk, TheBackupSaysTheDiskIsFullAndTheOlderOneStays) {
+TEST_P(FullDisk, SaysTheDiskIsFullAndKeepsTheCopyAndABackup) {
     const std::string before = test::fileBytes(copy());
     const PreparedBank bank = prepareDataFolders(folders());
-    EXPECT_EQ(bank.notice, "题库未能更新到新版本：无法保存题库备份 " + backup() +
-                               "：No space left on device\n\n本次继续使用原有题库。");
+    for (const std::string& part : GetParam().notice) {
+        EXPECT_NE(bank.notice.find(part), std::string::npos) << bank.notice;
+    }
     EXPECT_EQ(bank.folder, data());
     EXPECT_EQ(test::fileBytes(copy()), before);
-    EXPECT_EQ(test::fileBytes(backup()), "an older backup");
-    EXPECT_FALSE(fs::exists(backup() + ".new"));
+    EXPECT_EQ(test::fileBytes(backup()), GetParam().backupMade ? before : "an older backup");
+    EXPECT_EQ(fs::hard_link_count(copy()), 1u);
+    for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
+        EXPECT_FALSE(fs::exists(copy() + leftover)) << leftover;
+    }
     EXPECT_EQ(learnersPart(copy()), kLearnersPart);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
+                         testing::Values(FullDiskCase{"no_room_for_the_backup",
+                                                      3,
+                                                      {"题库未能更新到新版本：无法保存题库备份 ",
+                                                       "Word.mdb.bak：No space left on device",
+                                                       "本次继续使用原有题库。"},
+                                                      false},
+                                         // The engine says it its own way: "database or disk is full".
+                                         FullDiskCase{"no_room_for_the_upgraded_copy",
+                                                      5,
+                                                      {"题库未能更新到新版本：", "full", "本次继续使用原有题库。"},
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zuvo
