@@ -133,7 +133,7 @@ void removeLeftovers(const std::string& copy) {
 }
 
 // The old copy as Word.mdb.bak, one generation: a file of its own, put in place whole, so that whatever becomes of
-// the copy, the backup stays. Until then the older backup stays.
+// the copy, the backup stays. Until the new backup is whole, the older one stays.
 void keepBackup(const std::string& copy) {
     const std::string backup = copy + kBackupSuffix;
     const std::string failure = "无法保存题库备份 " + backup + "：";
