@@ -2,12 +2,13 @@
 #include "base/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <utility>
 
 namespace zuvo {
 namespace {
@@ -54,18 +55,61 @@ bool placeFile(const std::string& temporary, const std::string& target, Placing 
     return placed;
 }
 
+int createNew(const std::string& path, unsigned mode) {
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 bool replaceFile(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
+    // A learner who keeps a file closer than usual keeps it so.
+    struct stat old {};
+    const unsigned mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & kLearnerFileMode : kLearnerFileMode;
+    const int fd = createNew(temporary, mode);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        if (!written) errno = error;
+        ::unlink(temporary.c_str());
+        return false;
     }
     return placeFile(temporary, path, Placing::Replace);
+}
+
+FolderLock::FolderLock(const std::string& folder)
+    : handle_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderLock::~FolderLock() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) ::close(static_cast<int>(handle_));
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+bool FolderLock::tryAlone() { return handle_ >= 0 && ::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) == 0; }
+
+void FolderLock::share() {
+    if (handle_ < 0) return;
+    while (::flock(static_cast<int>(handle_), LOCK_SH) != 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace zuvo

@@ -2,9 +2,12 @@
 // Files written whole or not at all: every file the program and its tools write (the banner files, Setting.ini,
 // the learner's copy of the bank and its backup, a built or upgraded bank) takes its place through placeFile.
 // Written first under a temporary name beside the target, flushed to disk, then put in place in one step, so
-// that a crash, a kill or a power cut leaves either the old file or the new one, never part of one.
+// that a crash, a kill or a power cut leaves either the old file or the new one, never part of one. And the lock
+// by which running programs share a folder of such files.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zuvo {
@@ -23,8 +26,43 @@ bool placeFile(const std::string& temporary, const std::string& target, Placing 
 // Whether path names a regular file, a link to one included.
 bool regularFile(const std::string& path);
 
-// Writes bytes to path through a temporary file beside it (path + ".part") and placeFile. False, and no temporary
-// file left, on any failure; an older file at path then stays as it was.
+// The most a file made for the learner may allow: read and write for the learner, reading for others.
+inline constexpr unsigned kLearnerFileMode = 0644;
+
+// Opens a new file at path for writing, with no more than mode allows (the umask may take more away). Whatever was
+// at path, a link included, is removed first, and the file is made exclusively: a link put there meanwhile is never
+// followed. The descriptor, or -1 with errno telling why.
+int createNew(const std::string& path, unsigned mode);
+
+// Writes every byte to the descriptor, resuming after an interruption. False with errno telling why.
+bool writeAll(int fd, const char* bytes, std::size_t size);
+
+// Writes bytes to path through a temporary file beside it (path + ".part", made by createNew with at most the
+// mode of the file it replaces, and never more than kLearnerFileMode) and placeFile. False, and no temporary file
+// left, on any failure; an older file at path then stays as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
+
+// Holds a folder, while the object lives, against other processes (and other FolderLocks of this one): shared by
+// any number of holders, or by one alone. The system lets it go when its holder ends, a killed one too. A folder
+// that cannot be opened or locked is never held, alone or shared.
+class FolderLock {
+  public:
+    FolderLock() = default;  // holds nothing
+    // Opens the folder; holds nothing yet.
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+
+    // Holds the folder alone if nobody else holds it at all, without waiting. False otherwise; what this lock held
+    // before may then be let go.
+    bool tryAlone();
+    // Holds the folder shared, waiting while another holds it alone. A lock held alone is let go first: another
+    // holder may come between.
+    void share();
+
+  private:
+    std::intptr_t handle_ = -1;
+};
 
 }  // namespace zuvo

@@ -13,6 +13,7 @@
 
 #include "bank/bank_upgrade.h"
 #include "bank/data_module.h"
+#include "bank/schema.h"
 #include "base/error.h"
 #include "base/whole_file.h"
 
@@ -72,13 +73,26 @@ bool copyAll(int from, int to) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return false;
-            done += put;
-        }
+        if (!writeAll(to, buffer, static_cast<size_t>(got))) return false;
     }
+}
+
+// Copies from into the new file to, made at temporary, gives it mode and puts it at target whole; no part of it stays
+// behind on failure. Throws Error(failure + why).
+void placeCopy(int from, Fd& to, const std::string& temporary, unsigned mode, const std::string& target,
+               Placing placing, const std::string& failure) {
+    struct Remover {
+        const std::string& path;
+        ~Remover() { ::unlink(path.c_str()); }
+    } remover{temporary};
+    const bool copied = copyAll(from, to.get()) && ::fchmod(to.get(), static_cast<mode_t>(mode)) == 0;
+    const int copyError = errno;
+    const bool closed = to.close();
+    if (!copied || !closed) {
+        if (!copied) errno = copyError;
+        throw Error(failure + reason());
+    }
+    if (!placeFile(temporary, target, placing)) throw Error(failure + reason());
 }
 
 void createFolder(const std::string& folder) {
@@ -103,51 +117,63 @@ bool copyBank(const std::string& bundled, const std::string& folder) {
     std::string temporary = target + ".XXXXXX";
     Fd to(::mkstemp(temporary.data()));
     if (to.get() < 0) throw Error("无法在 " + folder + " 写入题库：" + reason());
-    // Whatever goes wrong from here on, no partial copy stays behind.
-    struct Remover {
-        const std::string& path;
-        ~Remover() { ::unlink(path.c_str()); }
-    } remover{temporary};
-
-    const bool copied = copyAll(from.get(), to.get()) && ::fchmod(to.get(), 0644) == 0;
-    const int copyError = errno;
-    const bool closed = to.close();
-    if (!copied || !closed) {
-        if (!copied) errno = copyError;
-        throw Error("无法写入题库 " + target + "：" + reason());
-    }
     // Another start may have put its copy there meanwhile: the same bundled bank, so that one stays.
-    if (!placeFile(temporary, target, Placing::KeepExisting)) throw Error("无法写入题库 " + target + "：" + reason());
+    placeCopy(from.get(), to, temporary, kLearnerFileMode, target, Placing::KeepExisting,
+              "无法写入题库 " + target + "：");
     return true;
 }
 
-// Holds the data folder for one upgrade at a time: a second start waits, then finds the copy up to date.
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& folder) : dir_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (dir_.get() >= 0) ::flock(dir_.get(), LOCK_EX);
-    }
+// What an upgrade killed before its rename leaves: the new copy, its journal and the backup's temporary file.
+constexpr const char* kLeftovers[] = {".upgrading", ".upgrading-journal", ".bak.new"};
 
-  private:
-    Fd dir_;
-};
-
-// The old copy as Word.mdb.bak, one generation, put in place whole: a link where the file system has them.
-void keepBackup(const std::string& copy) {
-    const std::string backup = copy + kBackupSuffix;
-    const std::string temporary = backup + ".new";
-    std::remove(temporary.c_str());
-    if (::link(copy.c_str(), temporary.c_str()) != 0) {
-        std::error_code error;
-        fs::copy_file(copy, temporary, error);
-        if (error) throw Error("无法保存题库备份 " + backup + "：" + error.message());
-    }
-    if (!placeFile(temporary, backup, Placing::Replace)) throw Error("无法保存题库备份 " + backup + "：" + reason());
+// Only while the folder is held: then no upgrade runs, and whatever one left is stale. A link goes itself; what it
+// points to stays as it is.
+void removeLeftovers(const std::string& copy) {
+    for (const char* suffix : kLeftovers) ::unlink((copy + suffix).c_str());
 }
 
-// Brings the learner's copy to the bundled bank's version, keeping what the learner earned in it.
-PreparedBank upgradeCopy(const DataFolders& folders) {
-    PreparedBank prepared{folders.data, false, {}};
+// The old copy as Word.mdb.bak, one generation: a file of its own, put in place whole, so that whatever becomes of
+// the copy, the backup stays. Until the new backup is whole, the older one stays.
+void keepBackup(const std::string& copy) {
+    const std::string backup = copy + kBackupSuffix;
+    const std::string failure = "无法保存题库备份 " + backup + "：";
+    Fd from(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (from.get() < 0 || ::fstat(from.get(), &info) != 0) throw Error(failure + reason());
+    const std::string temporary = backup + ".new";
+    // As closed to others as the copy, and never more open than the learner's own files.
+    const unsigned mode = (info.st_mode & kLearnerFileMode) | S_IRUSR | S_IWUSR;
+    Fd to(createNew(temporary, mode));
+    if (to.get() < 0) throw Error(failure + reason());
+    placeCopy(from.get(), to, temporary, mode, backup, Placing::Replace, failure);
+}
+
+// The run reads the bundled bank, only reading: the learner's copy cannot serve.
+PreparedBank bundledInstead(const DataFolders& folders, const std::string& why) {
+    PreparedBank prepared;
+    prepared.folder = fs::path(folders.bundledBank).parent_path().string() + "/";
+    prepared.readOnly = true;
+    prepared.notice = why + "\n\n它保持原样。本次练习使用随程序安装的题库，成绩和重点题不会保存。";
+    return prepared;
+}
+
+// A copy written by a newer release is never rewritten: going back to this program's schema would drop what that
+// release keeps, and the backup of the next upgrade would then replace the last whole one.
+PreparedBank newerCopy(const DataFolders& folders, int version) {
+    const std::string versions = "你的题库来自较新版本的程序（题库第 " + std::to_string(version) +
+                                 " 版），本程序只能读取到第 " + std::to_string(schema::kSchemaVersion) + " 版";
+    try {
+        checkBank(folders.data + kBankFileName);
+    } catch (const Error& e) {
+        return bundledInstead(folders, versions + "，无法读取它：" + e.what());
+    }
+    return {folders.data, false, versions + "。\n\n它保持原样，不会更新到随程序安装的题库。本次练习照常使用它。", {}};
+}
+
+// Brings the learner's copy to the bundled bank's version, keeping what the learner earned in it. Only alone: a
+// running instance keeps the copy open, and would go on writing to the old file once the new one took its place.
+PreparedBank upgradeCopy(const DataFolders& folders, bool alone) {
+    PreparedBank prepared{folders.data, false, {}, {}};
     BankVersion bundled;
     try {
         bundled = readBankVersion(folders.bundledBank);
@@ -155,18 +181,16 @@ PreparedBank upgradeCopy(const DataFolders& folders) {
         // An installation whose bank cannot be read has nothing to bring; the learner's copy serves as it is.
         return prepared;
     }
-    FolderLock lock(folders.data);
     const std::string copy = folders.data + kBankFileName;
     try {
-        if (readBankVersion(copy) == bundled) return prepared;
+        const BankVersion mine = readBankVersion(copy);
+        if (mine.schema > schema::kSchemaVersion) return newerCopy(folders, mine.schema);
+        // Another instance runs: the upgrade waits for a start that finds none, and this one runs on the copy.
+        if (mine == bundled || !alone) return prepared;
         checkBank(copy);
     } catch (const Error& e) {
         // Nothing of the learner's is touched: the next start tries again.
-        prepared.folder = fs::path(folders.bundledBank).parent_path().string() + "/";
-        prepared.readOnly = true;
-        prepared.notice = std::string("无法读取你的题库：") + e.what() +
-                          "\n\n它保持原样。本次练习使用随程序安装的题库，成绩和重点题不会保存。";
-        return prepared;
+        return bundledInstead(folders, std::string("无法读取你的题库：") + e.what());
     }
     try {
         keepBackup(copy);
@@ -210,13 +234,22 @@ FolderFacts readFolderFacts(const std::string& programDir) {
 }
 
 PreparedBank prepareDataFolders(const DataFolders& folders) {
-    if (folders.bundledBank.empty()) return {folders.data, false, {}};
+    if (folders.bundledBank.empty()) return {folders.data, false, {}, {}};
     createFolder(folders.data);
     // Banners are a nicety: without their folder the worker simply stores none.
     std::error_code ignored;
     fs::create_directories(folders.cache, ignored);
-    if (copyBank(folders.bundledBank, folders.data)) return {folders.data, false, {}};
-    return upgradeCopy(folders);
+    // Alone, this start may copy and upgrade; otherwise it waits for one that does to finish, and takes the copy as
+    // it finds it. Either way the folder stays held, shared, for the whole run.
+    FolderLock hold(folders.data);
+    const bool alone = hold.tryAlone();
+    if (!alone) hold.share();
+    removeLeftovers(folders.data + kBankFileName);
+    PreparedBank prepared = copyBank(folders.bundledBank, folders.data) ? PreparedBank{folders.data, false, {}, {}}
+                                                                        : upgradeCopy(folders, alone);
+    if (alone) hold.share();
+    prepared.hold = std::move(hold);
+    return prepared;
 }
 
 }  // namespace zuvo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/whole_file.h"
+
 namespace zuvo {
 
 // The bank an installed program ships, relative to the program's folder: PREFIX/bin/zuvo finds
@@ -45,14 +47,19 @@ struct PreparedBank {
     std::string folder;     // the folder whose Word.mdb this run opens; ends in a separator
     bool readOnly = false;  // the bundled bank, only read: the learner's copy could not be
     std::string notice;     // what the learner must read before the window opens; empty for nothing
+    // The data folder, held shared for as long as the run uses the copy: no other start replaces it meanwhile.
+    FolderLock hold;
 };
 
 // Creates the learner's folders and copies the bundled bank on the first start, whole or not at all and never over
 // an existing copy: the key points in that copy are the learner's. On later starts a bundled bank of another
 // version is brought into the copy, keeping the learner's key points, added rows and own tables, and the old
-// copy as Word.mdb.bak; the copy is the old one or the new one, whole, whenever the program stops. A copy that
-// cannot be read is left as it is, and the run reads the bundled bank. Throws Error naming the path when the first
-// copy fails. Nothing to do for a program that keeps everything beside itself.
+// copy as Word.mdb.bak, a file of its own; the copy is the old one or the new one, whole, whenever the program
+// stops. The upgrade waits for a start that finds no other instance running: one that does leaves the copy as it
+// is, without a notice. A copy written by a newer release is never rewritten; a notice names both versions. A copy
+// that cannot be read is left as it is, and the run reads the bundled bank. What an upgrade killed on its way left
+// behind is removed. Throws Error naming the path when the first copy fails. Nothing to do for a program that keeps
+// everything beside itself.
 PreparedBank prepareDataFolders(const DataFolders& folders);
 
 }  // namespace zuvo

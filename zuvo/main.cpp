@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     zuvo::QtPlatform platform;
     // Beside the program, or the learner's own folders when it is installed; a failure there ends the start.
     zuvo::DataFolders folders;
+    // Lives until the program ends: the data folder stays held for the whole run.
     zuvo::PreparedBank bank;
     bool prepared = false;
     zuvo::runGuarded(platform, [&] {

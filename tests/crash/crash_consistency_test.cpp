@@ -200,20 +200,33 @@ std::string describeStatus(int status) {
     return "status " + std::to_string(status);
 }
 
-// Starts a worker with these arguments (the program first) and kills it after waitUs. Empty when the kill ended it;
-// otherwise how it ended instead.
-std::string killedAfter(const std::vector<std::string>& args, int waitUs) {
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t worker = 0;
-    if (posix_spawn(&worker, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return "cannot start " + args[0];
-    std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
-    ::kill(worker, SIGKILL);
-    int status = 0;
-    if (waitpid(worker, &status, 0) != worker) return "lost the worker";
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return {};
-    return "the worker " + describeStatus(status);
+// Starts workers with these arguments (each program first), all at once, and kills them after waitUs. Empty when
+// the kill ended them all; otherwise how one ended instead.
+std::string killedAfter(const std::vector<std::vector<std::string>>& workers, int waitUs) {
+    std::vector<pid_t> started;
+    std::string failure;
+    for (const auto& args : workers) {
+        std::vector<char*> argv;
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        pid_t worker = 0;
+        if (posix_spawn(&worker, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            failure = "cannot start " + args[0];
+            break;
+        }
+        started.push_back(worker);
+    }
+    if (failure.empty()) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+    for (pid_t worker : started) ::kill(worker, SIGKILL);
+    for (pid_t worker : started) {
+        int status = 0;
+        if (waitpid(worker, &status, 0) != worker) {
+            failure = "lost a worker";
+        } else if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) && failure.empty()) {
+            failure = "a worker " + describeStatus(status);
+        }
+    }
+    return failure;
 }
 
 // How long a worker runs before its kill: at random up to a limit, which grows while fewer of the recent runs than
@@ -273,7 +286,7 @@ TEST(CrashConsistency, KilledHandInsLeaveTheBankWholeAndEachPaperAllOrNothing) {
     int playedBack = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int kill = 1; kill <= kKills; ++kill) {
-        ASSERT_EQ(killedAfter({ZUVO_HAND_IN_WORKER, bank.dir()}, window.next(random)), "") << "kill " << kill;
+        ASSERT_EQ(killedAfter({{ZUVO_HAND_IN_WORKER, bank.dir()}}, window.next(random)), "") << "kill " << kill;
 
         const bool hot = !hotJournals(bank.path()).empty();
         const BankCheck check = checkBank(bank.path());
@@ -343,12 +356,12 @@ struct Steps {
     int maxUs = 0;
 };
 
-// Starts the worker `kills` times, killing it at random within the window, and after every kill asks faults() what
-// a fresh opener finds wrong (empty when all is whole). The worker adds a byte to `counted` after every step it
+// Starts the workers `kills` times, killing them at random within the window, and after every kill asks faults() what
+// a fresh opener finds wrong (empty when all is whole). One worker adds a byte to `counted` after every step it
 // completes; at least one kill in four must come after a step, for kills that all land before the first would prove
 // nothing.
-Steps killCountedSteps(const std::vector<std::string>& worker, const std::string& counted, int kills, int maxWaitUs,
-                       const std::function<std::string()>& faults) {
+Steps killCountedSteps(const std::vector<std::vector<std::string>>& workers, const std::string& counted, int kills,
+                       int maxWaitUs, const std::function<std::string()>& faults) {
     constexpr int kOneInAfterAStep = 4;
     const unsigned seed = seedOfRun();
     SCOPED_TRACE("ZUVO_CRASH_SEED=" + std::to_string(seed));
@@ -356,7 +369,7 @@ Steps killCountedSteps(const std::vector<std::string>& worker, const std::string
     KillWindow window(maxWaitUs, kOneInAfterAStep);
     Steps steps;
     for (int kill = 1; kill <= kills; ++kill) {
-        const std::string ended = killedAfter(worker, window.next(random));
+        const std::string ended = killedAfter(workers, window.next(random));
         EXPECT_EQ(ended, "") << "kill " << kill;
         const std::string found = faults();
         EXPECT_EQ(found, "") << "kill " << kill;
@@ -388,9 +401,24 @@ BankSource upgradeSource(bool reworded) {
     return test::sourceWith(questions);
 }
 
-// What a fresh connection finds in the learner's copy: empty where all is well.
+// The key points the learner's copy holds: the learner's own, then those of the running instance after `changes`
+// changes (see running_instance_worker.cpp), as "1,2,...".
+std::string keyPointsAfter(int changes) {
+    constexpr int kFirst = kLearnersKeyPoints + 1;
+    constexpr int kChanged = kUpgradeQuestions - kFirst + 1;
+    const bool marking = changes / kChanged % 2 == 0;
+    std::string ids;
+    for (int id = 1; id <= kUpgradeQuestions; ++id) {
+        const bool reached = id - kFirst < changes % kChanged;
+        if (id < kFirst || reached == marking) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    }
+    return ids;
+}
+
+// What a fresh connection finds in the learner's copy: empty where all is well. The key points are the learner's
+// and those of `changes` changes of a running instance, or of one more when it was written and not yet counted.
 std::string upgradeFaults(const std::string& copy, const std::string& versionA, const std::string& versionB,
-                          std::string& content) {
+                          std::string& content, int changes = 0, bool oneMoreMayBe = false) {
     try {
         SqliteFile db(copy, SQLITE_OPEN_READWRITE);
         std::string faults;
@@ -398,7 +426,9 @@ std::string upgradeFaults(const std::string& copy, const std::string& versionA, 
         content = db.value("select nrbb from tkbb");
         if (content != versionA && content != versionB) faults += " content version '" + content + "'";
         const std::string marked = db.value("select group_concat(Id) from word where zdtm = '1'");
-        if (marked != "1,2,3,4,5,6,7,8,9,10") faults += " key points " + marked;
+        if (marked != keyPointsAfter(changes) && !(oneMoreMayBe && marked == keyPointsAfter(changes + 1))) {
+            faults += " key points " + marked + ", not those of " + std::to_string(changes) + " changes";
+        }
         if (db.value("select count(*) from word where kslx is null") != "1") faults += " the learner's row";
         if (db.value("select count(*) from ksjl") != "1") faults += " the record table";
         if (db.value("select count(*) from word") != std::to_string(kUpgradeQuestions + 1)) faults += " row count";
@@ -408,34 +438,74 @@ std::string upgradeFaults(const std::string& copy, const std::string& versionA, 
     }
 }
 
-TEST(CrashConsistency, KilledUpgradesLeaveTheOldCopyOrTheNewOneWhole) {
+// Two bundled banks, A and B, and a learner's copy at A with what the learner earned in it.
+struct UpgradeFolders {
     const test::TestBank root;
     const std::string bundledA = root.dir() + "/a.mdb";
     const std::string bundledB = root.dir() + "/b.mdb";
     const std::string data = root.dir() + "/data/";
     const std::string copy = data + "Word.mdb";
-    writeBank(upgradeSource(false), bundledA);
-    writeBank(upgradeSource(true), bundledB);
-    std::filesystem::create_directories(data);
-    writeBank(upgradeSource(false), copy);
-    {
-        SqliteFile learner(copy, SQLITE_OPEN_READWRITE);
-        learner.exec("update word set zdtm = '1' where Id <= " + std::to_string(kLearnersKeyPoints) +
-                     "; insert into word(word) values ('让行');"
-                     "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
-                     "insert into ksjl(kssj, cj) values ('2026-12-01', 90)");
-    }
-    const std::string versionA = readBankVersion(bundledA).content;
-    const std::string versionB = readBankVersion(bundledB).content;
+    std::string versionA;
+    std::string versionB;
 
-    const std::string counted = root.dir() + "/upgrades";
-    const Steps steps = killCountedSteps({ZUVO_UPGRADE_WORKER, data, bundledA, bundledB, counted}, counted,
-                                         kUpgradeKills, kMaxUpgradeWaitUs, [&] {
-                                             std::string shown;
-                                             return upgradeFaults(copy, versionA, versionB, shown);
-                                         });
+    UpgradeFolders() {
+        writeBank(upgradeSource(false), bundledA);
+        writeBank(upgradeSource(true), bundledB);
+        std::filesystem::create_directories(data);
+        writeBank(upgradeSource(false), copy);
+        {
+            SqliteFile learner(copy, SQLITE_OPEN_READWRITE);
+            learner.exec("update word set zdtm = '1' where Id <= " + std::to_string(kLearnersKeyPoints) +
+                         "; insert into word(word) values ('让行');"
+                         "create table ksjl (kssj text, kslx text, cj integer, dts integer, ys integer, sjd integer);"
+                         "insert into ksjl(kssj, cj) values ('2026-12-01', 90)");
+        }
+        versionA = readBankVersion(bundledA).content;
+        versionB = readBankVersion(bundledB).content;
+    }
+};
+
+TEST(CrashConsistency, KilledUpgradesLeaveTheOldCopyOrTheNewOneWhole) {
+    const UpgradeFolders folders;
+    const std::string counted = folders.root.dir() + "/upgrades";
+    const Steps steps =
+        killCountedSteps({{ZUVO_UPGRADE_WORKER, folders.data, folders.bundledA, folders.bundledB, counted}}, counted,
+                         kUpgradeKills, kMaxUpgradeWaitUs, [&] {
+                             std::string shown;
+                             return upgradeFaults(folders.copy, folders.versionA, folders.versionB, shown);
+                         });
     std::printf("%d kills during upgrades: %d after an upgrade was done, %ju upgrades in all, kills within %d ms\n",
                 kUpgradeKills, steps.killsAfterAStep, steps.done, steps.maxUs / 1000);
+}
+
+// An instance runs, changing key points, while the upgrade worker starts beside it again and again, both killed at
+// random: whichever came first, every key point the running instance changed is so in the copy, old or new.
+TEST(CrashConsistency, UpgradesBesideARunningInstanceLoseNoneOfItsAnswers) {
+    const UpgradeFolders folders;
+    const std::string written = folders.root.dir() + "/key-points";
+    const std::string starts = folders.root.dir() + "/starts";
+    std::mt19937 random(seedOfRun());
+    int upgradesSeen = 0;
+    std::string lastContent = folders.versionA;
+    const Steps steps = killCountedSteps(
+        {{ZUVO_RUNNING_INSTANCE_WORKER, folders.data, random() % 2 ? folders.bundledA : folders.bundledB,
+          std::to_string(kLearnersKeyPoints + 1), std::to_string(kUpgradeQuestions), written},
+         {ZUVO_UPGRADE_WORKER, folders.data, folders.bundledA, folders.bundledB, starts}},
+        written, kUpgradeKills, kMaxUpgradeWaitUs, [&] {
+            const int counted =
+                std::filesystem::exists(written) ? static_cast<int>(std::filesystem::file_size(written)) : 0;
+            std::string content;
+            const std::string faults =
+                upgradeFaults(folders.copy, folders.versionA, folders.versionB, content, counted, true);
+            upgradesSeen += content != lastContent;
+            lastContent = content;
+            return faults;
+        });
+    std::printf(
+        "%d kills of a running instance and starts beside it: %ju key points changed, %d kills after one, "
+        "%d upgrades seen, kills within %d ms\n",
+        kUpgradeKills, steps.done, steps.killsAfterAStep, upgradesSeen, steps.maxUs / 1000);
+    EXPECT_GT(upgradesSeen, 0) << "no start upgraded: the running instance was never upgraded around";
 }
 
 constexpr int kMoveKills = 100;
@@ -490,7 +560,7 @@ TEST(CrashConsistency, KilledStartsMoveTheRecordOutOfTheBankWholeOrNotAtAll) {
     }
     const std::string counted = bank.dir() + "/moves";
     const Steps steps =
-        killCountedSteps({ZUVO_RECORD_MOVE_WORKER, bank.dir(), counted}, counted, kMoveKills, kMaxMoveWaitUs, [&] {
+        killCountedSteps({{ZUVO_RECORD_MOVE_WORKER, bank.dir(), counted}}, counted, kMoveKills, kMaxMoveWaitUs, [&] {
             std::string faults = moveFaults(bank.path());
             for (const auto& journal : hotJournals(bank.path())) faults += " hot journal left: " + journal;
             return faults;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Starts the installed program's data folder over and over, against two bundled banks in turn, so that every start
 // upgrades the learner's copy, until it is killed. Arguments: the learner's data folder, the two bundled banks, and
-// a file that gains one byte after every start: the test counts the upgrades that were done by it.
+// a file that gains one byte after every start: the test counts the upgrades that were done by it (every start
+// upgrades, unless an instance of the program runs beside it).
 #include <cstdio>
 #include <exception>
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The installed program as a learner meets it: installed into a read-only prefix, run by an ordinary user with an
 # empty home under its own X server, a mock exam answered wrongly and handed in, then a second start that finds the
-# key points in the learner's copy of the bank and practises them; then a newer bank installed over it, whose
-# question reaches the learner's copy with the key points kept.
+# key points in the learner's copy of the bank and practises them; then a newer bank installed over it, read-only
+# as the rest, whose question reaches the learner's copy with the key points kept, in files that are the learner's.
 #
 # Usage: installed_program_test.py CMAKE BUILD_DIR. Exits 77 (skipped) when it cannot run here.
 import glob
@@ -25,6 +25,7 @@ from test_support import Failure, main_reporting, run, skip
 APP_ID = "org.vexa.zuvo"
 TITLE = "Vexa机动车驾照模拟考试系统 V1.3"
 WAIT_SECONDS = 60
+MAIN_WINDOW_SIZE = (792, 536)
 
 # Window coordinates of the controls, from the fixed layout (ui/main_window.cpp, ui/group_bar.cpp, ui/dialogs.cpp).
 EXAM_ITEM = (72, 62 + 24 + 8 + 3 * 84 + 38)
@@ -150,11 +151,24 @@ class Session:
         run(["appstreamcli", "validate", "--no-net",
              os.path.join(self.prefix, "share/metainfo", f"{APP_ID}.metainfo.xml")])
         # As a system-wide installation is to an ordinary user: nothing under the prefix can be changed.
+        self.make_read_only()
+
+    def make_read_only(self):
+        """chmod -R a-w on the prefix, as a read-only store or image keeps an installation."""
         for folder, folders, files in os.walk(self.prefix):
             for name in files:
                 path = os.path.join(folder, name)
-                os.chmod(path, os.stat(path).st_mode & 0o555)
-            os.chmod(folder, 0o555)
+                os.chmod(path, os.stat(path).st_mode & ~0o222)
+            os.chmod(folder, os.stat(folder).st_mode & ~0o222)
+
+    def install_bank(self, sources):
+        """A newer build's bank installed over the bundled one, the prefix read-only again afterwards."""
+        bundled = os.path.join(self.prefix, "share/zuvo/Word.mdb")
+        os.chmod(os.path.dirname(bundled), 0o755)
+        run([os.path.join(self.prefix, "bin/zuvo-bank"), "build", *sources, bundled])
+        self.make_read_only()
+        if os.stat(bundled).st_mode & 0o222:
+            raise Failure(f"the newer bank {bundled} is still writable")
 
     # --- the X server and the program ----------------------------------------------------------------------------
     def start_x(self):
@@ -202,6 +216,12 @@ class Session:
                                         start_new_session=True)
         self.main = self.wait_for("the main window", lambda: self.windows(f"^{TITLE}$"))[0]
         self.pid = int(self.xdotool("getwindowpid", self.main).stdout)
+        # A notice before the window opens carries the window's title: only its size tells it apart.
+        geometry = dict(line.split("=", 1) for line in
+                        self.xdotool("getwindowgeometry", "--shell", self.main).stdout.split())
+        if (int(geometry["WIDTH"]), int(geometry["HEIGHT"])) != MAIN_WINDOW_SIZE:
+            raise Failure(f"a box came up at the start, before the main window "
+                          f"({geometry['WIDTH']}x{geometry['HEIGHT']})")
 
     def stop_program(self):
         if self.program and self.program.poll() is None:
@@ -277,6 +297,21 @@ class Session:
     def key_points(self, bank):
         dump = run(["runuser", "-u", "nobody", "--", os.path.join(self.prefix, "bin/zuvo-bank"), "dump", bank])
         return {line.split("\t")[0] for line in dump.splitlines() if line.split("\t")[4] == "1"}
+
+
+def check_learners_files(session, folder):
+    """Every file of the learner's data folder is the learner's: owned, writable by the owner, by nobody else, and
+    no leftover of an upgrade among them."""
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        info = os.lstat(path)
+        if name.endswith((".upgrading", ".upgrading-journal", ".bak.new")):
+            raise Failure(f"a leftover of the upgrade: {path}")
+        if info.st_uid != session.nobody.pw_uid:
+            raise Failure(f"{path} belongs to uid {info.st_uid}, not to the learner")
+        mode = info.st_mode & 0o777
+        if not os.path.isdir(path) and (mode & ~0o644 or mode & 0o600 != 0o600):
+            raise Failure(f"{path} has the mode {mode:o}, not the learner's own 0644 or closer")
 
 
 def sit_exam(session):
@@ -357,11 +392,12 @@ def main():
             source.write(NEWER_QUESTION)
         sources = [os.path.join(SOURCE_DIR, "data/bank.yaml")] + sorted(
             glob.glob(os.path.join(SOURCE_DIR, "data/questions/*.yaml")))
-        run([os.path.join(session.prefix, "bin/zuvo-bank"), "build", *sources, newer, bundled])
+        session.install_bank(sources + [newer])
         session.start_program()
         if session.others():
             raise Failure("the upgrade showed a box")
         session.close_program()
+        check_learners_files(session, os.path.dirname(copy))
         dump = run(["runuser", "-u", "nobody", "--", os.path.join(session.prefix, "bin/zuvo-bank"), "dump", copy])
         if not any(line.split("\t")[0] == NEWER_ID for line in dump.splitlines()):
             raise Failure("the newer bank's question did not reach the learner's copy")
@@ -369,6 +405,8 @@ def main():
             raise Failure("the upgrade lost key points")
         if not os.path.isfile(copy + ".bak"):
             raise Failure("no backup of the old copy beside the new one")
+        if os.stat(copy).st_ino == os.stat(copy + ".bak").st_ino:
+            raise Failure("the backup is the live copy itself, a second name of the same file")
         print(f"{len(marked)} key points made in a mock exam survived a restart in {copy}, and {len(kept)} an upgrade")
 
 

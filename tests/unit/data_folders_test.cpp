@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Where the bank, Setting.ini and the banners live, and the first start's copy of the bundled bank.
+// Where the bank, Setting.ini and the banners live, the first start's copy of the bundled bank, and what later starts
+// make of the learner's copy as they find it: newer than the program, held by a running instance, beside the
+// leftovers of a killed upgrade, on a full disk.
 #include "core/data_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "bank/bank_upgrade.h"
+#include "bank/schema.h"
+#include "bank/sqlite_file.h"
 #include "base/error.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/test_bank.h"
@@ -108,8 +117,11 @@ class FirstStart : public testing::Test {
 };
 
 TEST_F(FirstStart, CopiesTheBundledBankAndMakesTheCacheFolder) {
+    // As a read-only installation keeps it: the copy is the learner's to write all the same.
+    fs::permissions(bundled(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     prepareDataFolders(folders());
     EXPECT_EQ(test::fileBytes(folders().data + "Word.mdb"), bundledBytes);
+    EXPECT_EQ(fs::status(folders().data + "Word.mdb").permissions(), static_cast<fs::perms>(0644));
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{"Word.mdb"});
     EXPECT_TRUE(fs::is_directory(folders().cache));
     // The learner's copy is an ordinary file of its own, not a link to the installed one.
@@ -158,6 +170,261 @@ TEST_F(FirstStart, FailuresNameThePathAndLeaveNoPartialCopy) {
     EXPECT_THROW_MSG(prepareDataFolders(notAFile), "无法读取随程序安装的题库 " + notAFile.bundledBank + "：不是文件");
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{});
 }
+
+// The learner's copy at the previous content version, with what the learner earned in it: key points 1 and 3, a row
+// of their own, a table of their own, and a backup from an earlier upgrade.
+BankSource previousSource() {
+    return test::sourceWith({test::choice(1, "第一题", {"甲", "乙", "丙", "丁"}, "B"),
+                             test::trueFalse(2, "第二题", "对"),
+                             test::choice(3, "第三题", {"子", "丑", "寅", "卯"}, "D")});
+}
+
+BankSource newerSource() {
+    BankSource source = previousSource();
+    source.questions.push_back(test::trueFalse(4, "第四题", "错"));
+    return source;
+}
+
+class LaterStart : public testing::Test {
+  public:
+    LaterStart() {
+        fs::create_directories(root() + "/share/zuvo");
+        fs::create_directories(data());
+        writeBank(newerSource(), bundled());
+        writeBank(previousSource(), copy());
+        SqliteFile(copy(), SQLITE_OPEN_READWRITE)
+            .exec(
+                "update word set zdtm = '1' where Id in (1, 3); insert into word(word) values ('让行');"
+                "create table bj (nr text); insert into bj values ('先慢后快')");
+        std::ofstream(backup(), std::ios::binary) << "an older backup";
+        std::ofstream(root() + "/outside.db", std::ios::binary) << "not the learner's";
+    }
+    std::string root() const { return scratch.dir(); }
+    std::string bundled() const { return root() + "/share/zuvo/Word.mdb"; }
+    std::string data() const { return root() + "/home/data/zuvo/"; }
+    std::string copy() const { return data() + "Word.mdb"; }
+    std::string backup() const { return copy() + ".bak"; }
+    DataFolders folders(const std::string& bundledBank) const {
+        return {data(), root() + "/home/cache/zuvo/", bundledBank};
+    }
+    DataFolders folders() const { return folders(bundled()); }
+    // A bundled bank at the copy's own version, for a start that has nothing to bring.
+    std::string sameAsCopy() const {
+        const std::string path = root() + "/previous/Word.mdb";
+        if (!fs::exists(path)) {
+            fs::create_directories(root() + "/previous");
+            writeBank(previousSource(), path);
+        }
+        return path;
+    }
+
+    test::TestBank scratch;
+    PreparedBank running;  // an instance already running, when a case starts one
+};
+
+// What the learner earned, as the copy holds it now; and what the engine finds wrong with the file.
+std::string learnersPart(const std::string& bank) {
+    SqliteFile db(bank, SQLITE_OPEN_READONLY);
+    return db.value("select group_concat(Id) from word where zdtm = '1'") + " | " +
+           db.value("select word from word where kslx is null") + " | " + db.value("select nr from bj") + " | " +
+           db.value("pragma integrity_check");
+}
+constexpr const char* kLearnersPart = "1,3 | 让行 | 先慢后快 | ok";
+
+void makeNewer(const std::string& bank) {
+    SqliteFile(bank, SQLITE_OPEN_READWRITE)
+        .exec(
+            "alter table word add column sy text; update word set sy = '新版本的列';"
+            "pragma user_version = " +
+            std::to_string(schema::kSchemaVersion + 1));
+}
+
+enum class Outcome { Upgraded, CopyAsItWas, BundledRead };
+
+struct StartCase {
+    const char* name;
+    std::function<void(LaterStart&)> before;
+    std::vector<std::string> notice;  // what the box says, in parts; none for no box
+    Outcome outcome;
+};
+
+class Starting : public LaterStart, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
+    const StartCase& c = GetParam();
+    c.before(*this);
+    const std::string copyBefore = test::fileBytes(copy());
+
+    const PreparedBank bank = prepareDataFolders(folders());
+
+    for (const std::string& part : c.notice) EXPECT_NE(bank.notice.find(part), std::string::npos) << bank.notice;
+    if (c.notice.empty()) {
+        EXPECT_EQ(bank.notice, "");
+    }
+    EXPECT_EQ(bank.readOnly, c.outcome == Outcome::BundledRead);
+    EXPECT_EQ(bank.folder, c.outcome == Outcome::BundledRead ? root() + "/share/zuvo/" : data());
+    if (c.outcome == Outcome::Upgraded) {
+        EXPECT_EQ(readBankVersion(copy()).content, readBankVersion(bundled()).content);
+        EXPECT_EQ(learnersPart(copy()), kLearnersPart);
+        // The backup is a file of its own: whatever later becomes of the copy, it stays as the old copy was.
+        EXPECT_EQ(test::fileBytes(backup()), copyBefore);
+        EXPECT_EQ(fs::hard_link_count(copy()), 1u);
+        EXPECT_EQ(fs::hard_link_count(backup()), 1u);
+    } else {
+        EXPECT_EQ(test::fileBytes(copy()), copyBefore) << "the copy is untouched";
+        EXPECT_EQ(test::fileBytes(backup()), "an older backup") << "the backup is not rotated";
+    }
+    for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(copy() + leftover))) << leftover;
+    }
+    EXPECT_EQ(test::fileBytes(root() + "/outside.db"), "not the learner's") << "a link was followed";
+    for (const auto& entry : fs::directory_iterator(data())) {
+        const auto mode = static_cast<unsigned>(entry.symlink_status().permissions());
+        EXPECT_EQ(mode & ~0644u, 0u) << entry.path() << " is open to others";
+        EXPECT_EQ(mode & 0600u, 0600u) << entry.path() << " is not the learner's to write";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Starting,
+    testing::Values(StartCase{"an_upgrade_keeps_a_backup_of_its_own", [](LaterStart&) {}, {}, Outcome::Upgraded},
+                    // As a read-only store or image keeps an installation.
+                    StartCase{"a_read_only_installation",
+                              [](LaterStart& s) {
+                                  fs::permissions(s.bundled(), static_cast<fs::perms>(0444));
+                                  fs::permissions(s.root() + "/share/zuvo", static_cast<fs::perms>(0555));
+                              },
+                              {},
+                              Outcome::Upgraded},
+                    StartCase{"a_copy_from_a_newer_release_is_read_as_it_is",
+                              [](LaterStart& s) { makeNewer(s.copy()); },
+                              {"题库第 " + std::to_string(schema::kSchemaVersion + 1) + " 版",
+                               "只能读取到第 " + std::to_string(schema::kSchemaVersion) + " 版", "本次练习照常使用它"},
+                              Outcome::CopyAsItWas},
+                    StartCase{"a_damaged_copy_from_a_newer_release_is_left_alone",
+                              [](LaterStart& s) {
+                                  makeNewer(s.copy());
+                                  // The last page: the header and the tables' list still read, the rows do not.
+                                  std::fstream file(s.copy(), std::ios::in | std::ios::out | std::ios::binary);
+                                  file.seekp(static_cast<std::streamoff>(fs::file_size(s.copy()) - 4096));
+                                  file << std::string(4096, '\x5A');
+                              },
+                              {"题库第 " + std::to_string(schema::kSchemaVersion + 1) + " 版", "无法读取它",
+                               "本次练习使用随程序安装的题库"},
+                              Outcome::BundledRead},
+                    StartCase{"a_running_instance_puts_the_upgrade_off",
+                              [](LaterStart& s) { s.running = prepareDataFolders(s.folders(s.sameAsCopy())); },
+                              {},
+                              Outcome::CopyAsItWas},
+                    StartCase{"leftovers_of_a_killed_upgrade_go_though_nothing_is_upgraded",
+                              [](LaterStart& s) {
+                                  for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
+                                      std::ofstream(s.copy() + leftover, std::ios::binary) << std::string(100000, 'x');
+                                  }
+                                  writeBank(previousSource(), s.bundled());
+                              },
+                              {},
+                              Outcome::CopyAsItWas},
+                    StartCase{"linked_leftovers_go_and_what_they_point_to_stays",
+                              [](LaterStart& s) {
+                                  for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
+                                      fs::create_symlink(s.root() + "/outside.db", s.copy() + leftover);
+                                  }
+                              },
+                              {},
+                              Outcome::Upgraded}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaterStart, AnswersOfARunningInstanceSurviveTheUpgradeOfALaterStart) {
+    running = prepareDataFolders(folders(sameAsCopy()));
+    // The running instance goes on writing to the copy it opened.
+    {
+        SqliteFile open(copy(), SQLITE_OPEN_READWRITE);
+        open.exec("update word set zdtm = '1' where Id = 2");
+        const PreparedBank second = prepareDataFolders(folders());
+        EXPECT_EQ(second.notice, "");
+        EXPECT_EQ(second.folder, data());
+        open.exec("update word set zdtm = '' where Id = 3");
+        EXPECT_NE(readBankVersion(copy()).content, readBankVersion(bundled()).content)
+            << "upgraded under a running instance";
+    }
+    // Both end; the next start finds the folder to itself.
+    running = {};
+    const PreparedBank third = prepareDataFolders(folders());
+    EXPECT_EQ(third.notice, "");
+    EXPECT_EQ(readBankVersion(copy()).content, readBankVersion(bundled()).content);
+    SqliteFile upgraded(copy(), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(upgraded.value("select group_concat(Id) from word where zdtm = '1'"), "1,2");
+}
+
+TEST_F(LaterStart, SimultaneousStartsUpgradeOnceAndEachFindsTheCopyWhole) {
+    std::vector<std::thread> starts;
+    std::atomic<int> notices = 0;
+    for (int i = 0; i < 6; ++i) {
+        starts.emplace_back([&] { notices += !prepareDataFolders(folders()).notice.empty(); });
+    }
+    for (auto& start : starts) start.join();
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(readBankVersion(copy()).content, readBankVersion(bundled()).content);
+    EXPECT_EQ(learnersPart(copy()), kLearnersPart);
+    EXPECT_EQ(learnersPart(backup()), "1,3 | 让行 | 先慢后快 | ok") << "the backup is the copy before the upgrade";
+}
+
+struct FullDiskCase {
+    const char* name;
+    int roomInHalfCopies;  // the disk's size, in halves of the copy's size
+    std::vector<std::string> notice;
+    bool backupMade;
+};
+
+// A tmpfs of a set size stands for a full disk; mounting one needs root.
+class FullDisk : public LaterStart, public testing::WithParamInterface<FullDiskCase> {
+  protected:
+    void SetUp() override {
+        const std::string bytes = test::fileBytes(copy());
+        fs::remove_all(data());
+        fs::create_directories(data());
+        const std::string size = "size=" + std::to_string(bytes.size() * GetParam().roomInHalfCopies / 2);
+        if (::mount("tmpfs", data().c_str(), "tmpfs", 0, size.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs";
+        mounted = true;
+        std::ofstream(copy(), std::ios::binary) << bytes;
+        std::ofstream(backup(), std::ios::binary) << "an older backup";
+    }
+    void TearDown() override {
+        if (mounted) ::umount(data().c_str());
+    }
+    bool mounted = false;
+};
+
+TEST_P(FullDisk, SaysTheDiskIsFullAndKeepsTheCopyAndABackup) {
+    const std::string before = test::fileBytes(copy());
+    const PreparedBank bank = prepareDataFolders(folders());
+    for (const std::string& part : GetParam().notice) {
+        EXPECT_NE(bank.notice.find(part), std::string::npos) << bank.notice;
+    }
+    EXPECT_EQ(bank.folder, data());
+    EXPECT_EQ(test::fileBytes(copy()), before);
+    EXPECT_EQ(test::fileBytes(backup()), GetParam().backupMade ? before : "an older backup");
+    EXPECT_EQ(fs::hard_link_count(copy()), 1u);
+    for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
+        EXPECT_FALSE(fs::exists(copy() + leftover)) << leftover;
+    }
+    EXPECT_EQ(learnersPart(copy()), kLearnersPart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
+                         testing::Values(FullDiskCase{"no_room_for_the_backup",
+                                                      3,
+                                                      {"题库未能更新到新版本：无法保存题库备份 ",
+                                                       "Word.mdb.bak：No space left on device",
+                                                       "本次继续使用原有题库。"},
+                                                      false},
+                                         // The engine says it its own way: "database or disk is full".
+                                         FullDiskCase{"no_room_for_the_upgraded_copy",
+                                                      5,
+                                                      {"题库未能更新到新版本：", "full", "本次继续使用原有题库。"},
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zuvo

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The one way files are written: whole, under a temporary name first, then put in place in one step.
-#include <gtest/gtest.h>
+#include "base/whole_file.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
-#include "base/whole_file.h"
 #include "tests/support/test_bank.h"
 
 namespace zuvo {
@@ -64,6 +69,53 @@ TEST(ReplaceFile, WritesTheBytesOrNothing) {
     const std::string nowhere = folder.dir() + "/missing/banner.txt";
     EXPECT_FALSE(replaceFile(nowhere, "new"));
     EXPECT_FALSE(fs::exists(nowhere + ".part"));
+}
+
+TEST(ReplaceFile, NeverWritesThroughALinkAndKeepsTheLearnersPermissions) {
+    test::TestBank folder;
+    const std::string path = folder.dir() + "/Setting.ini";
+    const std::string outside = folder.dir() + "/outside";
+    write(outside, "not ours");
+    fs::create_symlink(outside, path + ".part");
+    // Whatever the umask allows, a new file is no more open than the learner's own files.
+    const mode_t umask = ::umask(0);
+    EXPECT_TRUE(replaceFile(path, "new"));
+    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0644));
+    // A learner who closed the file to others keeps it closed.
+    fs::permissions(path, static_cast<fs::perms>(0600));
+    EXPECT_TRUE(replaceFile(path, "newer"));
+    ::umask(umask);
+    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(test::fileBytes(path), "newer");
+    EXPECT_EQ(test::fileBytes(outside), "not ours");
+}
+
+TEST(FolderLock, ManyShareItOneHoldsItAloneAndAWaitingShareFollowsTheOne) {
+    test::TestBank folder;
+    {
+        FolderLock first(folder.dir());
+        FolderLock second(folder.dir());
+        first.share();
+        second.share();
+        EXPECT_FALSE(FolderLock(folder.dir()).tryAlone()) << "two holders share it";
+        first = FolderLock();
+        EXPECT_FALSE(FolderLock(folder.dir()).tryAlone()) << "one holder still shares it";
+    }
+    FolderLock alone(folder.dir());
+    ASSERT_TRUE(alone.tryAlone()) << "the holders are gone";
+    EXPECT_FALSE(FolderLock(folder.dir()).tryAlone());
+
+    std::atomic<bool> shared = false;
+    std::thread waiting([&] {
+        FolderLock lock(folder.dir());
+        lock.share();
+        shared = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(shared) << "shared while another holds it alone";
+    alone.share();
+    waiting.join();
+    EXPECT_TRUE(shared);
 }
 
 }  // namespace
