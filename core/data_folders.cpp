@@ -170,6 +170,20 @@ PreparedBank newerCopy(const DataFolders& folders, int version) {
     return {folders.data, false, versions + "。\n\n它保持原样，不会更新到随程序安装的题库。本次练习照常使用它。", {}};
 }
 
+// What the upgrade could not bring into the new copy, said once, at the start that upgrades: the old copy keeps it.
+std::string leftBehindNotice(const UpgradeReport& report) {
+    if (report.leftBehind.empty()) return {};
+    std::string items;
+    for (const LeftBehind& left : report.leftBehind) {
+        const char* kind = left.kind == LeftBehind::Kind::View      ? "视图 "
+                           : left.kind == LeftBehind::Kind::Trigger ? "触发器 "
+                                                                    : "表 ";
+        items += std::string("\n") + kind + left.name + (left.why.empty() ? "" : "（" + left.why + "）");
+    }
+    return std::string("题库已更新到新版本。你的题库中的以下内容无法带入新题库，仍保存在备份 ") + kBankFileName +
+           kBackupSuffix + " 中：" + items;
+}
+
 // Brings the learner's copy to the bundled bank's version, keeping what the learner earned in it. Only alone: a
 // running instance keeps the copy open, and would go on writing to the old file once the new one took its place.
 PreparedBank upgradeCopy(const DataFolders& folders, bool alone) {
@@ -194,7 +208,7 @@ PreparedBank upgradeCopy(const DataFolders& folders, bool alone) {
     }
     try {
         keepBackup(copy);
-        upgradeBank(copy, folders.bundledBank, copy);
+        prepared.notice = leftBehindNotice(upgradeBank(copy, folders.bundledBank, copy));
     } catch (const Error& e) {
         prepared.notice = std::string("题库未能更新到新版本：") + e.what() + "\n\n本次继续使用原有题库。";
     }

@@ -111,7 +111,16 @@ bool LearnerRecord::reach(bool create) {
         // Made on the first write, never by a read. An empty file is an empty database, and the bank's connection
         // is not one that makes files: a missing bank must fail, not appear empty.
         if (!create) return false;
-        if (!std::ofstream(file(), std::ios::binary | std::ios::app)) {
+        namespace fs = std::filesystem;
+        std::error_code refused;
+        const bool made = static_cast<bool>(std::ofstream(file(), std::ios::binary | std::ios::app));
+        // The learner's own permissions, whatever the process's mask would allow others.
+        if (made) {
+            fs::permissions(
+                file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                refused);
+        }
+        if (!made || refused) {
             saving_ = false;
             return false;
         }

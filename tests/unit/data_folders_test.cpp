@@ -296,6 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               {},
                               Outcome::Upgraded},
+                    // They cannot be carried without running the copy's own statements: said once, kept in the
+                    // backup.
+                    StartCase{"the_learners_views_and_triggers_are_named_and_kept_in_the_backup",
+                              [](LaterStart& s) {
+                                  SqliteFile(s.copy(), SQLITE_OPEN_READWRITE)
+                                      .exec(
+                                          "create view mine as select nr from bj;"
+                                          "create trigger keep after insert on bj begin select 1; end");
+                              },
+                              {"无法带入新题库", "Word.mdb.bak", "视图 mine", "触发器 keep"},
+                              Outcome::Upgraded},
                     StartCase{"a_copy_from_a_newer_release_is_read_as_it_is",
                               [](LaterStart& s) { makeNewer(s.copy()); },
                               {"题库第 " + std::to_string(schema::kSchemaVersion + 1) + " 版",
@@ -412,19 +423,18 @@ TEST_P(FullDisk, SaysTheDiskIsFullAndKeepsTheCopyAndABackup) {
     EXPECT_EQ(learnersPart(copy()), kLearnersPart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
-                         testing::Values(FullDiskCase{"no_room_for_the_backup",
-                                                      3,
-                                                      {"题库未能更新到新版本：无法保存题库备份 ",
-                                                       "Word.mdb.bak：No space left on device",
-                                                       "本次继续使用原有题库。"},
-                                                      false},
-                                         // The engine says it its own way: "database or disk is full".
-                                         FullDiskCase{"no_room_for_the_upgraded_copy",
-                                                      5,
-                                                      {"题库未能更新到新版本：", "full", "本次继续使用原有题库。"},
-                                                      true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDisk,
+    testing::Values(FullDiskCase{"no_room_for_the_backup",
+                                 3,
+                                 {"题库未能更新到新版本：无法保存题库备份 ", "Word.mdb.bak：No space left on device",
+                                  "本次继续使用原有题库。"},
+                                 false},
+                    FullDiskCase{"no_room_for_the_upgraded_copy",
+                                 5,
+                                 {"题库未能更新到新版本：", "No space left on device", "本次继续使用原有题库。"},
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zuvo

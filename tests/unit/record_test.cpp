@@ -3,6 +3,7 @@
 // its key points, practice counted by class and question, clearing one class, records that cannot be kept, and the
 // move of a record out of a bank of the previous version.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,9 +209,12 @@ TEST_F(Record, NoFileIsMadeBeforeTheFirstWrite) {
     main.lbRecordClick();
     EXPECT_EQ(main.recordForm.neverPractised, 4);
     EXPECT_FALSE(record.exists()) << "reading the record makes nothing";
+    const mode_t mask = ::umask(0);  // a mask that would leave the file open to every user
     practise(&MainWindowLogic::RzGroup1Items1Click);
     main.BtnAClick();
+    ::umask(mask);
     EXPECT_TRUE(record.exists());
+    EXPECT_EQ(std::filesystem::status(record.recordPath).permissions(), static_cast<std::filesystem::perms>(0644));
 }
 
 TEST_F(Record, PracticeIsCountedByClassAndQuestionAndChangesNothingInTheBank) {
