@@ -130,43 +130,31 @@ void asOrdinaryUser(const std::string& dir, const std::function<void()>& body) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the ordinary user's part failed, see above";
 }
 
+// A hand-in refused while the bank is read-only, or none tried: either way the first hand-in once the file is
+// writable again succeeds, though the bank was opened anew, read-only, in between.
 TEST(ReadOnlyBank, HandInFailsWithTheEnginesMessageAndSucceedsOnceWritable) {
-    test::TestBank bank(twoQuestions());
-    asOrdinaryUser(bank.dir(), [&bank] {
-        fs::permissions(bank.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        Started s(bank.dir());
-        s.main.FormCreate();
-        answerPaperWrongly(s.main);
-
-        EXPECT_THROW_MSG(s.main.BtnExitClick(), "attempt to write a readonly database");
-        EXPECT_FALSE(s.main.state.handedIn()) << "the paper can be handed in again";
-        EXPECT_TRUE(s.platform.questions.size() == 1) << "only the hand-in question, no score";
-        EXPECT_EQ(keyPoints(bank.path()), ",,");
-
-        // A read between the refusal and the change of the file's rights opens the bank anew, still read-only:
-        // the first write after the file is writable again must not be refused for it.
-        s.main.BtnPerClick();
-        fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
-        s.main.BtnExitClick();
-        EXPECT_TRUE(s.main.state.handedIn()) << "the first hand-in once the bank is writable";
-        EXPECT_EQ(s.platform.questions.back(), scoreText(0));
-        EXPECT_EQ(keyPoints(bank.path()), "1,1,");
-    });
-}
-
-TEST(ReadOnlyBank, TheFirstWriteOnceTheBankIsWritableSucceeds) {
-    test::TestBank bank(twoQuestions());
-    asOrdinaryUser(bank.dir(), [&bank] {
-        fs::permissions(bank.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        Started s(bank.dir());
-        // Opened while the file is read-only, and only read since.
-        s.main.FormCreate();
-        answerPaperWrongly(s.main);
-        fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
-        s.main.BtnExitClick();
-        EXPECT_TRUE(s.main.state.handedIn());
-        EXPECT_EQ(keyPoints(bank.path()), "1,1,");
-    });
+    for (const bool refusedFirst : {true, false}) {
+        SCOPED_TRACE(refusedFirst ? "a hand-in refused first" : "only read while read-only");
+        test::TestBank bank(twoQuestions());
+        asOrdinaryUser(bank.dir(), [&bank, refusedFirst] {
+            fs::permissions(bank.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            Started s(bank.dir());
+            s.main.FormCreate();
+            answerPaperWrongly(s.main);
+            if (refusedFirst) {
+                EXPECT_THROW_MSG(s.main.BtnExitClick(), "attempt to write a readonly database");
+                EXPECT_FALSE(s.main.state.handedIn()) << "the paper can be handed in again";
+                EXPECT_TRUE(s.platform.questions.size() == 1) << "only the hand-in question, no score";
+                EXPECT_EQ(keyPoints(bank.path()), ",,");
+            }
+            s.main.BtnPerClick();
+            fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
+            s.main.BtnExitClick();
+            EXPECT_TRUE(s.main.state.handedIn()) << "the first hand-in once the bank is writable";
+            EXPECT_EQ(s.platform.questions.back(), scoreText(0));
+            EXPECT_EQ(keyPoints(bank.path()), "1,1,");
+        });
+    }
 }
 
 // Another process holds the bank's write lock until told to let go.
