@@ -235,7 +235,7 @@ struct Descriptor {
 void copyForLearner(const std::string& from, const std::string& to, const std::string& outPath) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     if (source.fd < 0) throw Error(std::string(std::strerror(errno)) + ": " + from);
-    Descriptor copy{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+    Descriptor copy{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLearnerFileMode)};
     const auto fail = [&](const std::string& at) { throw Error(std::string(std::strerror(errno)) + ": " + at); };
     if (copy.fd < 0) fail(errno == EEXIST ? to : folderOf(outPath));
     char buffer[1 << 16];
@@ -244,12 +244,7 @@ void copyForLearner(const std::string& from, const std::string& to, const std::s
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail(from);
         if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(copy.fd, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) fail(folderOf(outPath));
-            done += put;
-        }
+        if (!writeAll(copy.fd, buffer, static_cast<size_t>(got))) fail(folderOf(outPath));
     }
     const int fd = copy.fd;
     copy.fd = -1;
