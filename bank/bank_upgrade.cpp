@@ -68,12 +68,9 @@ std::vector<std::string> triggersOf(SqliteFile& db, const std::string& schemaNam
     return names;
 }
 
-// What the normal open of a bank refuses (bank/store.cpp): a view, or anything else that is no table, where the
-// program reads a table. Such a view could run any query, an endless one too.
+// What the normal open of a bank refuses (Connection::open): anything that is no table where the program reads one.
 void refuseNonTables(SqliteFile& db, const std::string& schemaName, const std::string& path) {
-    SqliteFile::Statement query(db,
-                                "select name from pragma_table_list where schema = ?1 and type <> 'table' "
-                                "and lower(name) in ('word', 'tmlx', 'tmfl') order by name");
+    SqliteFile::Statement query(db, schema::kNonTablesInTablesPlace);
     query.bind(1, schemaName);
     if (query.step()) throw Error("'" + query.text(0) + "' is not a table: " + path);
 }

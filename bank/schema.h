@@ -72,12 +72,17 @@ inline constexpr const char* kRecordTables[] = {
     "create table if not exists jl.lxjl (kslx text not null, Id integer not null, dd integer not null default 0, "
     "dc integer not null default 0, zhsj text, primary key (kslx, Id))",
 };
-// The names the record tables had in banks of version 3.
-inline constexpr const char* kRecordTableNames[] = {"ksjl", "lxjl"};
 
 // tkbb (题库版本) holds one row: nrbb, the content version, which changes with every change of the question source
 // and is the same for two builds of one source; and scrq, the build date.
 inline constexpr const char* kVersionTable = "tkbb";
+
+// Whatever stands where the program reads a table (word, tmlx, Tmfl, in any case) and is no table, as the engine
+// parsed the schema named by ?1: a view there could run any query, an endless one too. The program's open and the
+// upgrade refuse a bank that has one, naming it.
+inline constexpr const char* kNonTablesInTablesPlace =
+    "select name from pragma_table_list where schema = ?1 and type <> 'table' "
+    "and lower(name) in ('word', 'tmlx', 'tmfl') order by name";
 
 // The tables whose rows come from the question source. Any other table of a learner's bank is the learner's.
 inline constexpr const char* kSourceTables[] = {"word", "tmlx", "Tmfl", "tkbb"};

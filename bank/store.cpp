@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bank/gbk.h"
+#include "bank/schema.h"
 #include "base/error.h"
 
 namespace zuvo {
@@ -92,12 +93,9 @@ void Connection::attach(const std::string& schemaName, const Statement& attach) 
 }
 
 void Connection::refuseViewsForTables() {
-    // A view in a table's place could run any query, an endless one too, where the program reads a table.
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_,
-                                "select name from sqlite_master where type <> 'table' and lower(name) in "
-                                "('word', 'tmlx', 'tmfl')",
-                                -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db_, schema::kNonTablesInTablesPlace, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(stmt, 1, "main", -1, SQLITE_STATIC);
     std::string view;
     if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         view = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));

@@ -167,9 +167,8 @@ void LearnerRecord::moveFromBank() {
             makeTables();
             if (exams) bank.run(statements::moveExamsFromBank());
             if (practice) bank.run(statements::movePracticeFromBank());
-            for (const char* table : schema::kRecordTableNames) {
-                if (holds("main", table)) bank.run(statements::dropFromBank(table));
-            }
+            if (exams) bank.run(statements::dropFromBank("ksjl"));
+            if (practice) bank.run(statements::dropFromBank("lxjl"));
         });
     } catch (const Error&) {
         // A bank that cannot give them up (read-only, locked, tables of another shape) keeps them as they are, and
