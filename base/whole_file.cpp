@@ -60,6 +60,12 @@ int createNew(const std::string& path, unsigned mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
 }
 
+bool createIfAbsent(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(kLearnerFileMode));
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 bool writeAll(int fd, const char* bytes, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
         const ssize_t put = ::write(fd, bytes + done, size - done);

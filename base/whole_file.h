@@ -34,6 +34,10 @@ inline constexpr unsigned kLearnerFileMode = 0644;
 // followed. The descriptor, or -1 with errno telling why.
 int createNew(const std::string& path, unsigned mode);
 
+// Makes an empty file at path if none is there, with no more than kLearnerFileMode (the umask may take more away),
+// never through a link; a file already there stays as it is. False with errno telling why.
+bool createIfAbsent(const std::string& path);
+
 // Writes every byte to the descriptor, resuming after an interruption. False with errno telling why.
 bool writeAll(int fd, const char* bytes, std::size_t size);
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "bank/schema.h"
 #include "bank/statements.h"
 #include "base/error.h"
+#include "base/whole_file.h"
 #include "core/exam_rules.h"
 
 namespace zuvo {
@@ -111,16 +111,7 @@ bool LearnerRecord::reach(bool create) {
         // Made on the first write, never by a read. An empty file is an empty database, and the bank's connection
         // is not one that makes files: a missing bank must fail, not appear empty.
         if (!create) return false;
-        namespace fs = std::filesystem;
-        std::error_code refused;
-        const bool made = static_cast<bool>(std::ofstream(file(), std::ios::binary | std::ios::app));
-        // The learner's own permissions, whatever the process's mask would allow others.
-        if (made) {
-            fs::permissions(
-                file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                refused);
-        }
-        if (!made || refused) {
+        if (!createIfAbsent(file())) {
             saving_ = false;
             return false;
         }
