@@ -56,8 +56,11 @@ void MainWindowLogic::handIn() {
     }
     // A run on the bundled bank, only read because the learner's copy could not be, keeps no key point: the score and
     // the review are the learner's all the same, and the box names what cannot be kept instead of refusing the paper.
-    if (data_.ADOConnection1.readOnly()) wrong.clear();
-    const std::vector<std::int32_t> unkept = wrong.empty() ? wrongNumbers : std::vector<std::int32_t>{};
+    std::vector<std::int32_t> unkept;
+    if (data_.ADOConnection1.readOnly()) {
+        unkept = std::move(wrongNumbers);
+        wrong.clear();
+    }
     const DateTime now = platform_.now();
     const auto used = static_cast<int>(std::lround((platform_.steadyNow() - state.ExamStart) / 1000.0));
     const ExamRecord exam{recordTime(now), state.KslxDm, score, answered, std::clamp(used, 0, state.ExamMinutes * 60),
