@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// Every path the program holds is UTF-8 text, on every system. Where a path meets the system it takes the system's
+// form: std::filesystem::path here, and on Windows UTF-16 for the wide calls. A path never goes through the
+// narrow code page of Windows, which cannot name a Chinese user's home folder on a non-Chinese system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zuvo {
+
+std::filesystem::path toPath(std::string_view utf8);
+std::string fromPath(const std::filesystem::path& path);
+
+#ifdef _WIN32
+// UTF-8 to UTF-16 and back; bytes that are not UTF-8 become U+FFFD.
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
+#endif
+
+}  // namespace zuvo
