@@ -17,8 +17,10 @@ QHash<QString, QString>& drawnIn() {
 }  // namespace
 
 void installFontSubstitutes() {
+    // Linux's common Chinese families, then Windows' own (where the design families are usually present anyway,
+    // but a system without the Chinese language pack may lack 新宋体).
     const QStringList cjk = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei",
-                             "AR PL UMing CN", "Droid Sans Fallback"};
+                             "AR PL UMing CN", "Droid Sans Fallback", "NSimSun", "SimSun", "Microsoft YaHei"};
     const QStringList families = QFontDatabase::families();
     QString installed;
     for (const QString& family : cjk) {
