@@ -51,10 +51,23 @@ clean:
 # `make deb` (build/zuvo_VERSION_ARCH.deb).
 PREFIX ?= /usr/local
 
-.PHONY: install deb
+.PHONY: install deb windows windows-test
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
+
+# The Windows build, cross-compiled here (scripts/windows/build.sh): build-windows/zuvo-VERSION-win64.zip and
+# build-windows/zuvo-VERSION-setup.exe. The first build also builds Qt for Windows into WINDOWS_CACHE, about 40
+# minutes on 2 cores; later builds reuse it.
+WINDOWS_CACHE ?= /var/cache/zuvo-windows
+
+windows: build
+	ZUVO_WINDOWS_CACHE=$(WINDOWS_CACHE) JOBS=$(JOBS) bash scripts/windows/build.sh
+
+# Every test of the Windows build under Wine, then the installer and the portable zip as a learner meets them.
+windows-test: windows
+	cd build-windows && ctest --output-on-failure -j$(JOBS)
+	python3 tests/windows/wine_program_test.py build-windows

@@ -33,6 +33,8 @@ cmake --build "$host_build" -j"$JOBS" --target zuvo-bank bank_file
 export ZUVO_WINDOWS_PREFIX="$libs;$qt"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" -DCMAKE_PREFIX_PATH="$libs;$qt" \
-  -DZUVO_WINDOWS_PREFIX="$libs;$qt" -DZUVO_BUILD_UI=$ui -DZUVO_HOST_BANK_TOOL="$host_build/zuvo-bank" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh"
+  -DZUVO_WINDOWS_PREFIX="$libs;$qt" -DZUVO_BUILD_UI=$ui -DZUVO_HOST_BANK_TOOL="$host_build/zuvo-bank"
 cmake --build "$build" -j"$JOBS"
+if [ $ui = ON ]; then
+  bash "$here/package.sh" "$build" "$qt" "$cache/src/qt6-base/tree" "$root"
+fi

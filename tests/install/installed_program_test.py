@@ -9,18 +9,15 @@
 import glob
 import os
 import pwd
-import select
 import shutil
 import signal
-import socket
 import sqlite3
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-from test_support import Failure, main_reporting, run, skip
+from test_support import Failure, XServer, close_window, main_reporting, run, skip
 
 APP_ID = "org.vexa.zuvo"
 TITLE = "Vexa机动车驾照模拟考试系统 V1.3"
@@ -49,45 +46,6 @@ NEWER_QUESTION = f"""questions:
     basis: 《中华人民共和国道路交通安全法》第十九条（驾驶机动车时应当随身携带驾驶证）
     explanation: 驾驶机动车时应当随身携带机动车驾驶证，以备交通警察查验。（道路交通安全法第十九条）
 """
-
-
-def close_window(display, window):
-    """Asks a window to close as a window manager would: a WM_DELETE_WINDOW message, spoken in the X protocol."""
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
-        x.settimeout(10)
-        x.connect(f"/tmp/.X11-unix/X{display}")
-
-        def read(count):
-            data = b""
-            while len(data) < count:
-                chunk = x.recv(count - len(data))
-                if not chunk:
-                    raise Failure("the X server closed the connection")
-                data += chunk
-            return data
-
-        x.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
-        head = read(8)
-        if head[0] != 1:
-            raise Failure("the X server refused the connection")
-        read(struct.unpack_from("<H", head, 6)[0] * 4)
-
-        def atom(name):
-            raw = name.encode()
-            padded = raw + b"\0" * (-len(raw) % 4)
-            x.sendall(struct.pack("<BBHH2x", 16, 0, 2 + len(padded) // 4, len(raw)) + padded)
-            reply = read(32)
-            if reply[0] != 1:
-                raise Failure(f"InternAtom {name} failed")
-            return struct.unpack_from("<I", reply, 8)[0]
-
-        protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
-        event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
-        x.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
-        # A round trip: once it is answered, the message has been delivered.
-        x.sendall(struct.pack("<BxH", 43, 1))
-        if read(32)[0] != 1:
-            raise Failure("the close message was refused")
 
 
 class Session:
@@ -119,12 +77,7 @@ class Session:
     def __exit__(self, *exc):
         self.stop_program()
         if self.xvfb:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+            self.xvfb.stop()
         for folder, _, _ in os.walk(self.root):
             os.chmod(folder, 0o755)
         shutil.rmtree(self.root, ignore_errors=True)
@@ -172,28 +125,11 @@ class Session:
 
     # --- the X server and the program ----------------------------------------------------------------------------
     def start_x(self):
-        reader, writer = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(writer)
-        number = b""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([reader], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(reader, 16) if ready else b""
-            if not chunk:
-                raise Failure("Xvfb did not report a display")
-            number += chunk
-        os.close(reader)
-        self.display = int(number)
+        self.xvfb = XServer()
+        self.display = self.xvfb.display
 
     def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
-                                env={"DISPLAY": f":{self.display}", "PATH": os.environ.get("PATH", "/usr/bin:/bin")})
-        if check and result.returncode != 0:
-            raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr}")
-        return result
+        return self.xvfb.xdotool(*args, check=check)
 
     def start_program(self):
         environment = {

@@ -1,8 +1,13 @@
 # SPDX-License-Identifier: MIT
 """What the install tests share: the code by which CTest knows a skipped test, and commands that must succeed."""
 
+import os
+import select
+import socket
+import struct
 import subprocess
 import sys
+import time
 
 SKIPPED = 77
 
@@ -31,3 +36,78 @@ def main_reporting(main):
     except Failure as failure:
         print(f"FAILED: {failure}")
         sys.exit(1)
+
+
+class XServer:
+    """An Xvfb display of the test's own, 1024x768, and xdotool on it."""
+
+    def __init__(self, wait_seconds=60):
+        reader, writer = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(writer)
+        number = b""
+        deadline = time.monotonic() + wait_seconds
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([reader], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(reader, 16) if ready else b""
+            if not chunk:
+                raise Failure("Xvfb did not report a display")
+            number += chunk
+        os.close(reader)
+        self.display = int(number)
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                                env={"DISPLAY": f":{self.display}", "PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr}")
+        return result
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def close_window(display, window):
+    """Asks a window to close as a window manager would: a WM_DELETE_WINDOW message, spoken in the X protocol."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
+        x.settimeout(10)
+        x.connect(f"/tmp/.X11-unix/X{display}")
+
+        def read(count):
+            data = b""
+            while len(data) < count:
+                chunk = x.recv(count - len(data))
+                if not chunk:
+                    raise Failure("the X server closed the connection")
+                data += chunk
+            return data
+
+        x.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
+        head = read(8)
+        if head[0] != 1:
+            raise Failure("the X server refused the connection")
+        read(struct.unpack_from("<H", head, 6)[0] * 4)
+
+        def atom(name):
+            raw = name.encode()
+            padded = raw + b"\0" * (-len(raw) % 4)
+            x.sendall(struct.pack("<BBHH2x", 16, 0, 2 + len(padded) // 4, len(raw)) + padded)
+            reply = read(32)
+            if reply[0] != 1:
+                raise Failure(f"InternAtom {name} failed")
+            return struct.unpack_from("<I", reply, 8)[0]
+
+        protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
+        event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
+        x.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
+        # A round trip: once it is answered, the message has been delivered.
+        x.sendall(struct.pack("<BxH", 43, 1))
+        if read(32)[0] != 1:
+            raise Failure("the close message was refused")
