@@ -4,7 +4,9 @@
 #include "bank/bank_upgrade.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -189,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Root writes into a folder without write permission; this case needs an ordinary user.
 TEST(UpgradeIntoAReadOnlyFolder, KeepsTheCopyAndSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only bit does not keep files out of it on Windows; its access list does";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+#endif
     test::TestBank scratch;
     const Paths paths{scratch.dir()};
     fs::create_directories(paths.root + "/share/zuvo");

@@ -5,7 +5,10 @@
 #include "core/data_folders.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "bank/schema.h"
 #include "bank/sqlite_file.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/test_bank.h"
 
@@ -28,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 struct FolderCase {
     const char* name;
     FolderFacts facts;
@@ -92,12 +97,108 @@ TEST(ChoosingWithoutHome, SaysWhichVariablesAreMissing) {
                          "无法确定存放题库的文件夹：环境变量 HOME 和 XDG_DATA_HOME 都没有设置为绝对路径。");
     }
 }
+#else
+struct FolderCase {
+    const char* name;
+    FolderFacts facts;
+    DataFolders expected;
+};
 
+class Choosing : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(Choosing, PicksTheFoldersForThisKindOfInstallation) {
+    const DataFolders got = chooseDataFolders(GetParam().facts);
+    EXPECT_EQ(got.data, GetParam().expected.data);
+    EXPECT_EQ(got.cache, GetParam().expected.cache);
+    EXPECT_EQ(got.bundledBank, GetParam().expected.bundledBank);
+}
+
+// Facts: program folder, writable, APPDATA, LOCALAPPDATA.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Choosing,
+    testing::Values(
+        FolderCase{"portable_folder",
+                   {"D:/zuvo", true, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local"},
+                   {"D:/zuvo/", "D:/zuvo/", ""}},
+        // The installer puts zuvo.exe and Word.mdb in one folder of Program Files, which the learner cannot write.
+        FolderCase{"installed_in_program_files",
+                   {"C:/Program Files/zuvo", false, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local\\"},
+                   {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Local\\zuvo\\",
+                    "C:/Program Files/zuvo/Word.mdb"}},
+        FolderCase{
+            "a_chinese_user_name",
+            {"C:/Program Files/zuvo/", false, "C:\\Users\\学员\\AppData\\Roaming", "C:\\Users\\学员\\AppData\\Local"},
+            {"C:\\Users\\学员\\AppData\\Roaming\\zuvo\\", "C:\\Users\\学员\\AppData\\Local\\zuvo\\",
+             "C:/Program Files/zuvo/Word.mdb"}},
+        FolderCase{
+            "a_roaming_profile_on_a_server",
+            {"C:/Program Files/zuvo", false, "\\\\server\\profiles\\a", ""},
+            {"\\\\server\\profiles\\a\\zuvo\\", "\\\\server\\profiles\\a\\zuvo\\", "C:/Program Files/zuvo/Word.mdb"}},
+        // Without a usable local folder the banners share the data folder.
+        FolderCase{"no_local_folder_shares_the_data_folder",
+                   {"C:/Program Files/zuvo", false, "C:\\Users\\a\\AppData\\Roaming", "AppData\\Local"},
+                   {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Roaming\\zuvo\\",
+                    "C:/Program Files/zuvo/Word.mdb"}}),
+    [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST(ChoosingWithoutAppData, SaysWhichVariableIsMissing) {
+    for (const char* appData : {"", "AppData\\Roaming", "\\Users\\a", "C:AppData"}) {
+        const FolderFacts facts{"C:/Program Files/zuvo", false, appData, "C:\\Users\\a\\AppData\\Local"};
+        EXPECT_THROW_MSG(chooseDataFolders(facts), "无法确定存放题库的文件夹：环境变量 APPDATA 没有设置为绝对路径。");
+    }
+}
+
+// The facts as the program reads them: the environment's folders in UTF-8, whatever the system's code page, and a
+// folder's rights as an attempt to write finds them.
+TEST(ReadingTheFacts, TakesTheLearnersFoldersFromTheEnvironment) {
+    test::TestBank scratch;
+    const std::string roaming = scratch.dir() + "\\学员\\AppData\\Roaming";
+    const std::string local = scratch.dir() + "\\学员\\AppData\\Local";
+    ASSERT_EQ(::_wputenv_s(L"APPDATA", widen(roaming).c_str()), 0);
+    ASSERT_EQ(::_wputenv_s(L"LOCALAPPDATA", widen(local).c_str()), 0);
+    const FolderFacts facts = readFolderFacts(scratch.dir());
+    EXPECT_EQ(facts.appData, roaming);
+    EXPECT_EQ(facts.localAppData, local);
+    EXPECT_TRUE(facts.programDirWritable);
+    EXPECT_EQ(std::distance(fs::directory_iterator(toPath(scratch.dir())), {}), 0) << "the test of writing stayed";
+    EXPECT_FALSE(readFolderFacts(scratch.dir() + "/missing").programDirWritable);
+}
+#endif
+
+// What a folder holds, but for the file that holds its lock on Windows.
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(toPath(folder))) {
+        names.push_back(fromPath(entry.path().filename()));
+    }
+#ifdef _WIN32
+    const auto lock = std::find(names.begin(), names.end(), kFolderLockFile);
+    EXPECT_NE(lock, names.end()) << "no lock in " << folder;
+    if (lock != names.end()) names.erase(lock);
+#endif
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(toPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the system keeps no such bits, the copy need only be the learner's to write.
+void expectLearnersFile(const std::string& path) {
+#ifdef _WIN32
+    EXPECT_NE(fs::status(toPath(path)).permissions() & fs::perms::owner_write, fs::perms::none) << path;
+#else
+    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0644)) << path;
+#endif
+}
+
+// A link planted where the program will write; false where this system or user cannot make one.
+bool plantLink(const std::string& target, const std::string& at) {
+    std::error_code error;
+    fs::create_symlink(toPath(target), toPath(at), error);
+    return !error;
 }
 
 // A bundled bank of known bytes and a learner's home, both in one temporary folder.
@@ -121,11 +222,23 @@ TEST_F(FirstStart, CopiesTheBundledBankAndMakesTheCacheFolder) {
     fs::permissions(bundled(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     prepareDataFolders(folders());
     EXPECT_EQ(test::fileBytes(folders().data + "Word.mdb"), bundledBytes);
-    EXPECT_EQ(fs::status(folders().data + "Word.mdb").permissions(), static_cast<fs::perms>(0644));
+    expectLearnersFile(folders().data + "Word.mdb");
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{"Word.mdb"});
     EXPECT_TRUE(fs::is_directory(folders().cache));
     // The learner's copy is an ordinary file of its own, not a link to the installed one.
     EXPECT_EQ(fs::hard_link_count(bundled()), 1u);
+}
+
+TEST_F(FirstStart, CopiesIntoAFolderWithAChineseName) {
+    // As %APPDATA% names it for a learner whose user name is Chinese.
+    const std::string home = root() + "/学员/AppData/";
+    const DataFolders chinese{home + "Roaming/zuvo/", home + "Local/zuvo/", bundled()};
+    const PreparedBank bank = prepareDataFolders(chinese);
+    EXPECT_EQ(bank.folder, chinese.data);
+    EXPECT_EQ(bytesOf(chinese.data + "Word.mdb"), bundledBytes);
+    EXPECT_EQ(namesIn(chinese.data), std::vector<std::string>{"Word.mdb"});
+    EXPECT_TRUE(fs::is_directory(toPath(chinese.cache)));
+    EXPECT_FALSE(FolderLock(chinese.data).tryAlone()) << "held for the run";
 }
 
 TEST_F(FirstStart, LaterStartsKeepTheLearnersCopy) {
@@ -253,6 +366,7 @@ class Starting : public LaterStart, public testing::WithParamInterface<StartCase
 TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
     const StartCase& c = GetParam();
     c.before(*this);
+    if (IsSkipped()) return;
     const std::string copyBefore = test::fileBytes(copy());
 
     const PreparedBank bank = prepareDataFolders(folders());
@@ -278,11 +392,15 @@ TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(copy() + leftover))) << leftover;
     }
     EXPECT_EQ(test::fileBytes(root() + "/outside.db"), "not the learner's") << "a link was followed";
+#ifndef _WIN32
     for (const auto& entry : fs::directory_iterator(data())) {
         const auto mode = static_cast<unsigned>(entry.symlink_status().permissions());
         EXPECT_EQ(mode & ~0644u, 0u) << entry.path() << " is open to others";
         EXPECT_EQ(mode & 0600u, 0600u) << entry.path() << " is not the learner's to write";
     }
+#else
+    for (const auto& entry : fs::directory_iterator(data())) expectLearnersFile(fromPath(entry.path()));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,7 +457,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"linked_leftovers_go_and_what_they_point_to_stays",
                               [](LaterStart& s) {
                                   for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-                                      fs::create_symlink(s.root() + "/outside.db", s.copy() + leftover);
+                                      if (!plantLink(s.root() + "/outside.db", s.copy() + leftover)) {
+                                          GTEST_SKIP() << "no symbolic links for this user";
+                                      }
                                   }
                               },
                               {},
@@ -392,6 +512,9 @@ struct FullDiskCase {
 class FullDisk : public LaterStart, public testing::WithParamInterface<FullDiskCase> {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "a disk of a set size is a tmpfs mount, which Windows has not";
+#else
         const std::string bytes = test::fileBytes(copy());
         fs::remove_all(data());
         fs::create_directories(data());
@@ -400,9 +523,12 @@ class FullDisk : public LaterStart, public testing::WithParamInterface<FullDiskC
         mounted = true;
         std::ofstream(copy(), std::ios::binary) << bytes;
         std::ofstream(backup(), std::ios::binary) << "an older backup";
+#endif
     }
     void TearDown() override {
+#ifndef _WIN32
         if (mounted) ::umount(data().c_str());
+#endif
     }
     bool mounted = false;
 };
