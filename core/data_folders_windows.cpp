@@ -3,7 +3,7 @@
 // roams with the learner, the banners in %LOCALAPPDATA%\zuvo\, which need not.
 #include <stdlib.h>
 
-#include <filesystem>
+#include <cctype>
 
 #include "bank/data_module.h"
 #include "base/error.h"
@@ -24,8 +24,10 @@ std::string asFolder(std::string dir, char separatorToAdd) {
 // A folder from the environment serves only as a whole path: C:\... or \\server\share\...; a relative one would
 // put the learner's bank wherever the program happened to start.
 bool usable(const std::string& base) {
-    const std::filesystem::path path = toPath(base);
-    return !base.empty() && path.has_root_name() && path.has_root_directory();
+    const bool onDrive =
+        base.size() >= 3 && std::isalpha(static_cast<unsigned char>(base[0])) && base[1] == ':' && separator(base[2]);
+    const bool onServer = base.size() >= 3 && separator(base[0]) && separator(base[1]) && !separator(base[2]);
+    return onDrive || onServer;
 }
 
 // As UTF-8: the learner's user name, and with it these folders, may be Chinese on a system of any language.

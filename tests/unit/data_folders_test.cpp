@@ -190,7 +190,7 @@ void expectLearnersFile(const std::string& path) {
 #ifdef _WIN32
     EXPECT_NE(fs::status(toPath(path)).permissions() & fs::perms::owner_write, fs::perms::none) << path;
 #else
-    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0644)) << path;
+    EXPECT_EQ(fs::status(toPath(path)).permissions(), static_cast<fs::perms>(0644)) << path;
 #endif
 }
 
@@ -205,8 +205,8 @@ bool plantLink(const std::string& target, const std::string& at) {
 class FirstStart : public testing::Test {
   protected:
     FirstStart() {
-        fs::create_directories(root() + "/share/zuvo");
-        std::ofstream(bundled(), std::ios::binary) << bundledBytes;
+        fs::create_directories(toPath(root() + "/share/zuvo"));
+        std::ofstream(toPath(bundled()), std::ios::binary) << bundledBytes;
     }
     std::string root() const { return scratch.dir(); }
     std::string bundled() const { return root() + "/share/zuvo/Word.mdb"; }
@@ -219,14 +219,14 @@ class FirstStart : public testing::Test {
 
 TEST_F(FirstStart, CopiesTheBundledBankAndMakesTheCacheFolder) {
     // As a read-only installation keeps it: the copy is the learner's to write all the same.
-    fs::permissions(bundled(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(toPath(bundled()), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     prepareDataFolders(folders());
     EXPECT_EQ(test::fileBytes(folders().data + "Word.mdb"), bundledBytes);
     expectLearnersFile(folders().data + "Word.mdb");
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{"Word.mdb"});
-    EXPECT_TRUE(fs::is_directory(folders().cache));
+    EXPECT_TRUE(fs::is_directory(toPath(folders().cache)));
     // The learner's copy is an ordinary file of its own, not a link to the installed one.
-    EXPECT_EQ(fs::hard_link_count(bundled()), 1u);
+    EXPECT_EQ(fs::hard_link_count(toPath(bundled())), 1u);
 }
 
 TEST_F(FirstStart, CopiesIntoAFolderWithAChineseName) {
@@ -244,7 +244,7 @@ TEST_F(FirstStart, CopiesIntoAFolderWithAChineseName) {
 TEST_F(FirstStart, LaterStartsKeepTheLearnersCopy) {
     prepareDataFolders(folders());
     const std::string copy = folders().data + "Word.mdb";
-    std::ofstream(copy, std::ios::binary) << "key points";
+    std::ofstream(toPath(copy), std::ios::binary) << "key points";
     prepareDataFolders(folders());
     EXPECT_EQ(test::fileBytes(copy), "key points");
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{"Word.mdb"});
@@ -262,16 +262,16 @@ TEST_F(FirstStart, AProgramFolderOfItsOwnNeedsNothing) {
     DataFolders beside = folders();
     beside.bundledBank.clear();
     prepareDataFolders(beside);
-    EXPECT_FALSE(fs::exists(root() + "/home"));
+    EXPECT_FALSE(fs::exists(toPath(root() + "/home")));
 }
 
 TEST_F(FirstStart, FailuresNameThePathAndLeaveNoPartialCopy) {
     // A plain file where a folder should be stops root as well as anyone else.
-    std::ofstream(root() + "/home") << "not a folder";
+    std::ofstream(toPath(root() + "/home")) << "not a folder";
     EXPECT_THROW_MSG(prepareDataFolders(folders()), "无法建立文件夹 " + folders().data + "：" +
                                                         std::make_error_code(std::errc::not_a_directory).message());
 
-    fs::remove(root() + "/home");
+    fs::remove(toPath(root() + "/home"));
     DataFolders missing = folders();
     missing.bundledBank = root() + "/share/zuvo/gone.mdb";
     EXPECT_THROW_MSG(prepareDataFolders(missing),
@@ -301,16 +301,16 @@ BankSource newerSource() {
 class LaterStart : public testing::Test {
   public:
     LaterStart() {
-        fs::create_directories(root() + "/share/zuvo");
-        fs::create_directories(data());
+        fs::create_directories(toPath(root() + "/share/zuvo"));
+        fs::create_directories(toPath(data()));
         writeBank(newerSource(), bundled());
         writeBank(previousSource(), copy());
         SqliteFile(copy(), SQLITE_OPEN_READWRITE)
             .exec(
                 "update word set zdtm = '1' where Id in (1, 3); insert into word(word) values ('让行');"
                 "create table bj (nr text); insert into bj values ('先慢后快')");
-        std::ofstream(backup(), std::ios::binary) << "an older backup";
-        std::ofstream(root() + "/outside.db", std::ios::binary) << "not the learner's";
+        std::ofstream(toPath(backup()), std::ios::binary) << "an older backup";
+        std::ofstream(toPath(root() + "/outside.db"), std::ios::binary) << "not the learner's";
     }
     std::string root() const { return scratch.dir(); }
     std::string bundled() const { return root() + "/share/zuvo/Word.mdb"; }
@@ -324,8 +324,8 @@ class LaterStart : public testing::Test {
     // A bundled bank at the copy's own version, for a start that has nothing to bring.
     std::string sameAsCopy() const {
         const std::string path = root() + "/previous/Word.mdb";
-        if (!fs::exists(path)) {
-            fs::create_directories(root() + "/previous");
+        if (!fs::exists(toPath(path))) {
+            fs::create_directories(toPath(root() + "/previous"));
             writeBank(previousSource(), path);
         }
         return path;
@@ -382,24 +382,24 @@ TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
         EXPECT_EQ(learnersPart(copy()), kLearnersPart);
         // The backup is a file of its own: whatever later becomes of the copy, it stays as the old copy was.
         EXPECT_EQ(test::fileBytes(backup()), copyBefore);
-        EXPECT_EQ(fs::hard_link_count(copy()), 1u);
-        EXPECT_EQ(fs::hard_link_count(backup()), 1u);
+        EXPECT_EQ(fs::hard_link_count(toPath(copy())), 1u);
+        EXPECT_EQ(fs::hard_link_count(toPath(backup())), 1u);
     } else {
         EXPECT_EQ(test::fileBytes(copy()), copyBefore) << "the copy is untouched";
         EXPECT_EQ(test::fileBytes(backup()), "an older backup") << "the backup is not rotated";
     }
     for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(copy() + leftover))) << leftover;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(toPath(copy() + leftover)))) << leftover;
     }
     EXPECT_EQ(test::fileBytes(root() + "/outside.db"), "not the learner's") << "a link was followed";
 #ifndef _WIN32
-    for (const auto& entry : fs::directory_iterator(data())) {
+    for (const auto& entry : fs::directory_iterator(toPath(data()))) {
         const auto mode = static_cast<unsigned>(entry.symlink_status().permissions());
         EXPECT_EQ(mode & ~0644u, 0u) << entry.path() << " is open to others";
         EXPECT_EQ(mode & 0600u, 0600u) << entry.path() << " is not the learner's to write";
     }
 #else
-    for (const auto& entry : fs::directory_iterator(data())) expectLearnersFile(fromPath(entry.path()));
+    for (const auto& entry : fs::directory_iterator(toPath(data()))) expectLearnersFile(fromPath(entry.path()));
 #endif
 }
 
@@ -409,8 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // As a read-only store or image keeps an installation.
                     StartCase{"a_read_only_installation",
                               [](LaterStart& s) {
-                                  fs::permissions(s.bundled(), static_cast<fs::perms>(0444));
-                                  fs::permissions(s.root() + "/share/zuvo", static_cast<fs::perms>(0555));
+                                  fs::permissions(toPath(s.bundled()), static_cast<fs::perms>(0444));
+                                  fs::permissions(toPath(s.root() + "/share/zuvo"), static_cast<fs::perms>(0555));
                               },
                               {},
                               Outcome::Upgraded},
@@ -434,8 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](LaterStart& s) {
                                   makeNewer(s.copy());
                                   // The last page: the header and the tables' list still read, the rows do not.
-                                  std::fstream file(s.copy(), std::ios::in | std::ios::out | std::ios::binary);
-                                  file.seekp(static_cast<std::streamoff>(fs::file_size(s.copy()) - 4096));
+                                  std::fstream file(toPath(s.copy()), std::ios::in | std::ios::out | std::ios::binary);
+                                  file.seekp(static_cast<std::streamoff>(fs::file_size(toPath(s.copy())) - 4096));
                                   file << std::string(4096, '\x5A');
                               },
                               {"题库第 " + std::to_string(schema::kSchemaVersion + 1) + " 版", "无法读取它",
@@ -448,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"leftovers_of_a_killed_upgrade_go_though_nothing_is_upgraded",
                               [](LaterStart& s) {
                                   for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-                                      std::ofstream(s.copy() + leftover, std::ios::binary) << std::string(100000, 'x');
+                                      std::ofstream(toPath(s.copy() + leftover), std::ios::binary)
+                                          << std::string(100000, 'x');
                                   }
                                   writeBank(previousSource(), s.bundled());
                               },
@@ -458,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](LaterStart& s) {
                                   for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
                                       if (!plantLink(s.root() + "/outside.db", s.copy() + leftover)) {
-                                          GTEST_SKIP() << "no symbolic links for this user";
+                                          GTEST_SKIP() << "symbolic links cannot be made here";
                                       }
                                   }
                               },
@@ -516,13 +517,13 @@ class FullDisk : public LaterStart, public testing::WithParamInterface<FullDiskC
         GTEST_SKIP() << "a disk of a set size is a tmpfs mount, which Windows has not";
 #else
         const std::string bytes = test::fileBytes(copy());
-        fs::remove_all(data());
-        fs::create_directories(data());
+        fs::remove_all(toPath(data()));
+        fs::create_directories(toPath(data()));
         const std::string size = "size=" + std::to_string(bytes.size() * GetParam().roomInHalfCopies / 2);
         if (::mount("tmpfs", data().c_str(), "tmpfs", 0, size.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs";
         mounted = true;
-        std::ofstream(copy(), std::ios::binary) << bytes;
-        std::ofstream(backup(), std::ios::binary) << "an older backup";
+        std::ofstream(toPath(copy()), std::ios::binary) << bytes;
+        std::ofstream(toPath(backup()), std::ios::binary) << "an older backup";
 #endif
     }
     void TearDown() override {
@@ -542,9 +543,9 @@ TEST_P(FullDisk, SaysTheDiskIsFullAndKeepsTheCopyAndABackup) {
     EXPECT_EQ(bank.folder, data());
     EXPECT_EQ(test::fileBytes(copy()), before);
     EXPECT_EQ(test::fileBytes(backup()), GetParam().backupMade ? before : "an older backup");
-    EXPECT_EQ(fs::hard_link_count(copy()), 1u);
+    EXPECT_EQ(fs::hard_link_count(toPath(copy())), 1u);
     for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-        EXPECT_FALSE(fs::exists(copy() + leftover)) << leftover;
+        EXPECT_FALSE(fs::exists(toPath(copy() + leftover))) << leftover;
     }
     EXPECT_EQ(learnersPart(copy()), kLearnersPart);
 }

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{"no_temporary_places_nothing", nullptr, false, Placing::KeepExisting, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReplaceFile, WritesTheBytesOrNothing) {
+TEST(Replacing, WritesTheBytesOrNothing) {
     test::TestBank folder;
     fs::create_directories(toPath(folder.dir() + "/学员"));
     const std::string path = folder.dir() + "/学员/横幅.txt";
@@ -98,7 +98,7 @@ TEST(ReplaceFile, WritesTheBytesOrNothing) {
     const std::string nowhere = folder.dir() + "/missing/banner.txt";
     EXPECT_FALSE(replaceFile(nowhere, "new"));
     EXPECT_EQ(errno, ENOENT) << "the reason stays readable";
-    EXPECT_FALSE(fs::exists(nowhere + ".part"));
+    EXPECT_FALSE(fs::exists(toPath(nowhere + ".part")));
 }
 
 TEST(CreateNew, RemovesWhatIsThereAndMakesTheFileAnew) {
@@ -114,7 +114,7 @@ TEST(CreateNew, RemovesWhatIsThereAndMakesTheFileAnew) {
     EXPECT_TRUE(createIfAbsent(path));
     EXPECT_EQ(read(path), "fresh") << "a file already there stays as it is";
     EXPECT_TRUE(createIfAbsent(folder.dir() + "/Record.db"));
-    EXPECT_TRUE(fs::is_regular_file(folder.dir() + "/Record.db"));
+    EXPECT_TRUE(fs::is_regular_file(toPath(folder.dir() + "/Record.db")));
     EXPECT_FALSE(createIfAbsent(folder.dir() + "/missing/Record.db"));
 }
 
@@ -139,42 +139,43 @@ TEST(OpenToRead, ReadsAFileAndSaysWhyNot) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(removeFile(folder.dir() + "/missing"));
     EXPECT_TRUE(removeFile(pattern));
-    EXPECT_FALSE(fs::exists(pattern));
+    EXPECT_FALSE(fs::exists(toPath(pattern)));
 }
 
 #ifndef _WIN32
-TEST(ReplaceFile, NeverWritesThroughALinkAndKeepsTheLearnersPermissions) {
+TEST(Replacing, NeverWritesThroughALinkAndKeepsTheLearnersPermissions) {
     test::TestBank folder;
     const std::string path = folder.dir() + "/Setting.ini";
     const std::string outside = folder.dir() + "/outside";
     write(outside, "not ours");
-    fs::create_symlink(outside, path + ".part");
+    fs::create_symlink(toPath(outside), path + ".part");
     // Whatever the umask allows, a new file is no more open than the learner's own files.
     const mode_t umask = ::umask(0);
     EXPECT_TRUE(replaceFile(path, "new"));
-    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0644));
+    EXPECT_EQ(fs::status(toPath(path)).permissions(), static_cast<fs::perms>(0644));
     // A learner who closed the file to others keeps it closed.
-    fs::permissions(path, static_cast<fs::perms>(0600));
+    fs::permissions(toPath(path), static_cast<fs::perms>(0600));
     EXPECT_TRUE(replaceFile(path, "newer"));
     ::umask(umask);
-    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(fs::status(toPath(path)).permissions(), static_cast<fs::perms>(0600));
     EXPECT_EQ(test::fileBytes(path), "newer");
     EXPECT_EQ(test::fileBytes(outside), "not ours");
 }
 #else
-// Windows keeps one bit of a mode: a read-only file stays so, and is therefore not replaced.
-TEST(ReplaceFile, KeepsAReadOnlyFileAsItIs) {
+// Windows keeps one bit of a mode, read-only, and refuses to replace such a file where the user's rights are
+// checked (an administrator's Wine replaces it): either way the file is the old one or the new one, still read-only.
+TEST(Replacing, KeepsAReadOnlyFileReadOnlyAndWhole) {
     test::TestBank folder;
     const std::string path = folder.dir() + "/Setting.ini";
     write(path, "old");
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_FALSE(replaceFile(path, "new"));
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(read(path), "old");
-    EXPECT_FALSE(fs::exists(path + ".part"));
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_TRUE(replaceFile(path, "new"));
-    EXPECT_EQ(read(path), "new");
+    fs::permissions(toPath(path), fs::perms::owner_write, fs::perm_options::remove);
+    const bool replaced = replaceFile(path, "new");
+    EXPECT_EQ(read(path), replaced ? "new" : "old");
+    EXPECT_EQ(fs::status(toPath(path)).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_FALSE(fs::exists(toPath(path + ".part")));
+    fs::permissions(toPath(path), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(replaceFile(path, "newer"));
+    EXPECT_EQ(read(path), "newer");
 }
 #endif
 
