@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifndef _WIN32
 struct FolderCase {
     const char* name;
     FolderFacts facts;
@@ -48,6 +47,7 @@ TEST_P(Choosing, PicksTheFoldersForThisKindOfInstallation) {
     EXPECT_EQ(got.bundledBank, GetParam().expected.bundledBank);
 }
 
+#ifndef _WIN32
 // Facts: program folder, writable, bank beside, installed bank, XDG_DATA_HOME, XDG_CACHE_HOME, HOME.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Choosing,
@@ -98,21 +98,6 @@ TEST(ChoosingWithoutHome, SaysWhichVariablesAreMissing) {
     }
 }
 #else
-struct FolderCase {
-    const char* name;
-    FolderFacts facts;
-    DataFolders expected;
-};
-
-class Choosing : public testing::TestWithParam<FolderCase> {};
-
-TEST_P(Choosing, PicksTheFoldersForThisKindOfInstallation) {
-    const DataFolders got = chooseDataFolders(GetParam().facts);
-    EXPECT_EQ(got.data, GetParam().expected.data);
-    EXPECT_EQ(got.cache, GetParam().expected.cache);
-    EXPECT_EQ(got.bundledBank, GetParam().expected.bundledBank);
-}
-
 // Facts: program folder, writable, APPDATA, LOCALAPPDATA.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Choosing,
