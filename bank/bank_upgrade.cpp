@@ -1,28 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "bank/bank_upgrade.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "bank/schema.h"
 #include "bank/sqlite_file.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/whole_file.h"
 
 namespace zuvo {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string quoted(const std::string& name) {
     std::string result = "\"";
@@ -214,38 +209,22 @@ void attachOld(SqliteFile& db, const std::string& oldPath) {
 }
 
 std::string folderOf(const std::string& path) {
-    const std::string folder = fs::path(path).parent_path().string();
+    const std::string folder = fromPath(toPath(path).parent_path());
     return folder.empty() ? "." : folder;
 }
-
-// A file descriptor closed with its owner.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The new copy starts as the bundled bank's bytes in a file made anew, with the learner's own permissions (never
 // those of an installation that may be read-only) and never through a link planted at its name. A failure names
 // the output's folder, where the file was to be, not the temporary name. Anything at its name is gone already.
 void copyForLearner(const std::string& from, const std::string& to, const std::string& outPath) {
-    Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (source.fd < 0) throw Error(std::string(std::strerror(errno)) + ": " + from);
-    Descriptor copy{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLearnerFileMode)};
+    OpenFile source(openToRead(from));
+    if (source.get() < 0) throw Error(std::string(std::strerror(errno)) + ": " + from);
+    OpenFile copy(createNew(to, kLearnerFileMode));
     const auto fail = [&](const std::string& at) { throw Error(std::string(std::strerror(errno)) + ": " + at); };
-    if (copy.fd < 0) fail(errno == EEXIST ? to : folderOf(outPath));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(source.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail(from);
-        if (got == 0) break;
-        if (!writeAll(copy.fd, buffer, static_cast<size_t>(got))) fail(folderOf(outPath));
-    }
-    const int fd = copy.fd;
-    copy.fd = -1;
-    if (::close(fd) != 0) fail(folderOf(outPath));
+    if (copy.get() < 0) fail(errno == EEXIST ? to : folderOf(outPath));
+    const Copied copied = copyAll(source.get(), copy.get());
+    if (copied == Copied::ReadFailed) fail(from);
+    if (copied == Copied::WriteFailed || !copy.close()) fail(folderOf(outPath));
 }
 
 std::string durationText(std::chrono::milliseconds limit) {
@@ -325,7 +304,7 @@ UpgradeReport upgradeBank(const std::string& oldPath, const std::string& bundled
     const auto removeTemporary = [&temporary] {
         // What an upgrade killed on the way left, or a link planted there: unlink takes a link itself, not what it
         // points at. A journal left would be rolled back into the fresh copy.
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temporary + suffix).c_str());
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) removeFile(temporary + suffix);
     };
     removeTemporary();
     UpgradeReport report;

@@ -1,74 +1,16 @@
 // SPDX-License-Identifier: MIT
+// What whole_file.h does alike on every system, over the calls of whole_file_posix.cpp or whole_file_windows.cpp.
 #include "base/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <utility>
+
+#include "base/whole_file_calls.h"
 
 namespace zuvo {
-namespace {
-
-bool syncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool put(const std::string& temporary, const std::string& target, Placing placing) {
-    if (placing == Placing::Replace) return std::rename(temporary.c_str(), target.c_str()) == 0;
-    // A hard link cannot replace a file.
-    if (::link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST) return true;
-    if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK) return false;
-    if (regularFile(target)) return true;
-    return std::rename(temporary.c_str(), target.c_str()) == 0;
-}
-
-}  // namespace
-
-bool regularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool placeFile(const std::string& temporary, const std::string& target, Placing placing) {
-    const bool placed = syncPath(temporary, O_RDONLY) && put(temporary, target, placing);
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    // Only for durability across a power cut; a folder that refuses fsync still holds the file.
-    if (placed) syncPath(folderOf(target), O_RDONLY | O_DIRECTORY);
-    errno = error;
-    return placed;
-}
-
-int createNew(const std::string& path, unsigned mode) {
-    ::unlink(path.c_str());
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-}
-
-bool createIfAbsent(const std::string& path) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(kLearnerFileMode));
-    return fd >= 0 && ::close(fd) == 0;
-}
 
 bool writeAll(int fd, const char* bytes, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
-        const ssize_t put = ::write(fd, bytes + done, size - done);
+        const long put = calls::writeSome(fd, bytes + done, size - done);
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) return false;
         done += static_cast<std::size_t>(put);
@@ -76,46 +18,37 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
+Copied copyAll(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const long got = calls::readSome(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Copied::ReadFailed;
+        if (got == 0) return Copied::All;
+        if (!writeAll(to, buffer, static_cast<std::size_t>(got))) return Copied::WriteFailed;
+    }
+}
+
+bool OpenFile::close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || calls::close(fd);
+}
+
 bool replaceFile(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".part";
     // A learner who keeps a file closer than usual keeps it so.
-    struct stat old {};
-    const unsigned mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & kLearnerFileMode : kLearnerFileMode;
-    const int fd = createNew(temporary, mode);
-    if (fd < 0) return false;
-    const bool written = writeAll(fd, bytes.data(), bytes.size());
+    const unsigned mode = calls::modeOf(path, kLearnerFileMode) & kLearnerFileMode;
+    OpenFile file(createNew(temporary, mode));
+    if (file.get() < 0) return false;
+    const bool written = writeAll(file.get(), bytes.data(), bytes.size());
     const int error = errno;
-    if (::close(fd) != 0 || !written) {
+    if (!file.close() || !written) {
         if (!written) errno = error;
-        ::unlink(temporary.c_str());
+        removeFile(temporary);
         return false;
     }
     return placeFile(temporary, path, Placing::Replace);
-}
-
-FolderLock::FolderLock(const std::string& folder)
-    : handle_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-
-FolderLock::~FolderLock() {
-    if (handle_ >= 0) ::close(static_cast<int>(handle_));
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-    if (this != &other) {
-        if (handle_ >= 0) ::close(static_cast<int>(handle_));
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-bool FolderLock::tryAlone() { return handle_ >= 0 && ::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) == 0; }
-
-void FolderLock::share() {
-    if (handle_ < 0) return;
-    while (::flock(static_cast<int>(handle_), LOCK_SH) != 0 && errno == EINTR) {
-    }
 }
 
 }  // namespace zuvo

@@ -3,7 +3,10 @@
 // the learner's copy of the bank and its backup, a built or upgraded bank) takes its place through placeFile.
 // Written first under a temporary name beside the target, flushed to disk, then put in place in one step, so
 // that a crash, a kill or a power cut leaves either the old file or the new one, never part of one. And the lock
-// by which running programs share a folder of such files.
+// by which running programs share a folder of such files. Beside them, the few descriptor calls that copying a file
+// needs, so that every copy the program makes opens, reads and removes its files alike on every system. Paths are
+// UTF-8 everywhere; descriptors are the C library's (on Windows its own, over a handle opened with a UTF-16 path).
+// Failures set errno, from the system's own error where the C library has none, so that strerror says why.
 #pragma once
 
 #include <cstddef>
@@ -41,10 +44,53 @@ bool createIfAbsent(const std::string& path);
 // Writes every byte to the descriptor, resuming after an interruption. False with errno telling why.
 bool writeAll(int fd, const char* bytes, std::size_t size);
 
+// Opens path for reading. The descriptor, or -1 with errno telling why: EISDIR for a folder where the system cannot
+// open one (where it can, the caller's fstat tells).
+int openToRead(const std::string& path);
+
+enum class Copied { All, ReadFailed, WriteFailed };
+// Copies everything from one descriptor to the other; errno tells why it stopped short.
+Copied copyAll(int from, int to);
+
+// Makes a new file at pattern, whose last six characters "XXXXXX" become a name nobody holds, open for writing and
+// for the learner alone. The descriptor, or -1 with errno telling why; pattern then names the file made.
+int createUnique(std::string& pattern);
+
+// Gives the open file mode, where the system keeps such modes (on Windows a file made writable stays so, and its
+// folder decides who may read it). False with errno telling why.
+bool setMode(int fd, unsigned mode);
+
+// Removes the name path, a link itself and not what it points to. False with errno telling why (ENOENT for nothing).
+bool removeFile(const std::string& path);
+
+// Whether this process may make files in folder.
+bool folderWritable(const std::string& folder);
+
+// A descriptor closed with its owner.
+class OpenFile {
+  public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() { close(); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int get() const { return fd_; }
+    // False with errno telling why; the data written may not all have reached the file.
+    bool close();
+
+  private:
+    int fd_;
+};
+
 // Writes bytes to path through a temporary file beside it (path + ".part", made by createNew with at most the
 // mode of the file it replaces, and never more than kLearnerFileMode) and placeFile. False, and no temporary file
 // left, on any failure; an older file at path then stays as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
+
+#ifdef _WIN32
+// A folder cannot be locked on Windows, so its lock is held on this empty file inside it, made hidden on the first
+// lock and left there: removing it would let a later holder lock a new file while an older one holds the old.
+inline constexpr const char* kFolderLockFile = "zuvo.lock";
+#endif
 
 // Holds a folder, while the object lives, against other processes (and other FolderLocks of this one): shared by
 // any number of holders, or by one alone. The system lets it go when its holder ends, a killed one too. A folder

@@ -8,6 +8,17 @@
 
 namespace zuvo {
 
+#ifdef _WIN32
+// What the choice rests on, read from the file system and the environment. An installation keeps the bank beside
+// zuvo.exe in a folder the learner cannot write; a portable copy keeps it in one the learner can.
+struct FolderFacts {
+    std::string programDir;
+    bool programDirWritable = false;
+    // Empty when unset.
+    std::string appData;       // %APPDATA%: the learner's own, roaming with them
+    std::string localAppData;  // %LOCALAPPDATA%: the learner's on this computer
+};
+#else
 // The bank an installed program ships, relative to the program's folder: PREFIX/bin/zuvo finds
 // PREFIX/share/zuvo/Word.mdb.
 inline constexpr const char* kInstalledBankFolder = "../share/zuvo";
@@ -23,6 +34,7 @@ struct FolderFacts {
     std::string xdgCacheHome;
     std::string home;
 };
+#endif
 
 struct DataFolders {
     std::string data;   // Word.mdb and Setting.ini; ends in a separator
@@ -33,7 +45,8 @@ struct DataFolders {
 
 // A build or portable folder keeps everything beside the program: it is writable and either holds a bank or is no
 // installation. Otherwise the learner's data and cache folders are used, so that an installed program works for
-// every user, root included (who could write to PREFIX/bin but must not keep a bank there). Throws Error when the
+// every user, root included (who could write to PREFIX/bin but must not keep a bank there); on Windows
+// %APPDATA%\zuvo\ and %LOCALAPPDATA%\zuvo\, the bundled bank the one beside zuvo.exe. Throws Error when the
 // learner's data folder cannot be named.
 DataFolders chooseDataFolders(const FolderFacts& facts);
 

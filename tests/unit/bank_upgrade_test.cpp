@@ -4,7 +4,9 @@
 #include "bank/bank_upgrade.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "bank/schema.h"
 #include "bank/scramble.h"
 #include "bank/sqlite_file.h"
+#include "base/paths.h"
 #include "core/data_folders.h"
 #include "tests/support/test_bank.h"
 
@@ -78,8 +81,8 @@ KeyPoints keyPointsOf(const std::string& bank) {
 class Upgrades : public testing::TestWithParam<UpgradeCase> {
   protected:
     void SetUp() override {
-        fs::create_directories(paths.root + "/share/zuvo");
-        fs::create_directories(paths.data());
+        fs::create_directories(toPath(paths.root + "/share/zuvo"));
+        fs::create_directories(toPath(paths.data()));
         writeBank(GetParam().bundled(), paths.bundled());
         writeBank(baseSource(), paths.copy());
         // What the learner did: key points marked and cancelled, a row of the word list editor, an exam and a
@@ -109,7 +112,7 @@ TEST_P(Upgrades, KeepWhatTheLearnerEarnedOrLeaveTheCopyAsItWas) {
     const std::string before = test::fileBytes(paths.copy());
 
     const PreparedBank bank = prepareDataFolders(paths.folders());
-    fs::permissions(paths.data(), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(toPath(paths.data()), fs::perms::owner_all, fs::perm_options::add);
 
     EXPECT_EQ(bank.readOnly, c.readOnly);
     if (*c.notice) {
@@ -120,7 +123,7 @@ TEST_P(Upgrades, KeepWhatTheLearnerEarnedOrLeaveTheCopyAsItWas) {
     const std::string opened = bank.folder + "Word.mdb";
     EXPECT_EQ(opened, c.readOnly ? paths.bundled() : paths.copy());
     EXPECT_EQ(keyPointsOf(opened), c.keyPoints);
-    EXPECT_EQ(fs::is_regular_file(paths.backup()), c.upgraded);
+    EXPECT_EQ(fs::is_regular_file(toPath(paths.backup())), c.upgraded);
     if (!c.upgraded) {
         EXPECT_EQ(test::fileBytes(paths.copy()), before) << "the copy is untouched";
         return;
@@ -167,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"a_damaged_copy_is_kept_and_the_bundled_bank_read",
                     withFourthAndNewWording,
                     [](const Paths& p) {
-                        std::fstream file(p.copy(), std::ios::in | std::ios::out | std::ios::binary);
+                        std::fstream file(toPath(p.copy()), std::ios::in | std::ios::out | std::ios::binary);
                         file.seekp(4096);
                         file << std::string(4096, '\x5A');
                     },
@@ -178,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"a_backup_that_cannot_be_written_keeps_the_copy",
                     withFourthAndNewWording,
                     [](const Paths& p) {
-                        fs::create_directories(p.backup());
-                        std::ofstream(p.backup() + "/inside") << "a folder in the way";
+                        fs::create_directories(toPath(p.backup()));
+                        std::ofstream(toPath(p.backup() + "/inside")) << "a folder in the way";
                     },
                     "题库未能更新到新版本",
                     false,
@@ -189,17 +192,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Root writes into a folder without write permission; this case needs an ordinary user.
 TEST(UpgradeIntoAReadOnlyFolder, KeepsTheCopyAndSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only bit does not keep files out of it on Windows; its access list does";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+#endif
     test::TestBank scratch;
     const Paths paths{scratch.dir()};
-    fs::create_directories(paths.root + "/share/zuvo");
-    fs::create_directories(paths.data());
+    fs::create_directories(toPath(paths.root + "/share/zuvo"));
+    fs::create_directories(toPath(paths.data()));
     writeBank(withFourthAndNewWording(), paths.bundled());
     writeBank(baseSource(), paths.copy());
     const std::string before = test::fileBytes(paths.copy());
-    fs::permissions(paths.data(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(toPath(paths.data()), fs::perms::owner_read | fs::perms::owner_exec);
     const PreparedBank bank = prepareDataFolders(paths.folders());
-    fs::permissions(paths.data(), fs::perms::owner_all);
+    fs::permissions(toPath(paths.data()), fs::perms::owner_all);
     EXPECT_NE(bank.notice.find("题库未能更新到新版本"), std::string::npos) << bank.notice;
     EXPECT_EQ(bank.folder, paths.data());
     EXPECT_EQ(test::fileBytes(paths.copy()), before);

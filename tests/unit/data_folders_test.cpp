@@ -5,7 +5,10 @@
 #include "core/data_folders.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "bank/schema.h"
 #include "bank/sqlite_file.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/test_bank.h"
 
@@ -43,6 +47,7 @@ TEST_P(Choosing, PicksTheFoldersForThisKindOfInstallation) {
     EXPECT_EQ(got.bundledBank, GetParam().expected.bundledBank);
 }
 
+#ifndef _WIN32
 // Facts: program folder, writable, bank beside, installed bank, XDG_DATA_HOME, XDG_CACHE_HOME, HOME.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Choosing,
@@ -92,20 +97,101 @@ TEST(ChoosingWithoutHome, SaysWhichVariablesAreMissing) {
                          "无法确定存放题库的文件夹：环境变量 HOME 和 XDG_DATA_HOME 都没有设置为绝对路径。");
     }
 }
+#else
+// Facts: program folder, writable, APPDATA, LOCALAPPDATA.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Choosing,
+    testing::Values(
+        FolderCase{"portable_folder",
+                   {"D:/zuvo", true, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local"},
+                   {"D:/zuvo/", "D:/zuvo/", ""}},
+        // The installer puts zuvo.exe and Word.mdb in one folder of Program Files, which the learner cannot write.
+        FolderCase{"installed_in_program_files",
+                   {"C:/Program Files/zuvo", false, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local\\"},
+                   {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Local\\zuvo\\",
+                    "C:/Program Files/zuvo/Word.mdb"}},
+        FolderCase{
+            "a_chinese_user_name",
+            {"C:/Program Files/zuvo/", false, "C:\\Users\\学员\\AppData\\Roaming", "C:\\Users\\学员\\AppData\\Local"},
+            {"C:\\Users\\学员\\AppData\\Roaming\\zuvo\\", "C:\\Users\\学员\\AppData\\Local\\zuvo\\",
+             "C:/Program Files/zuvo/Word.mdb"}},
+        FolderCase{
+            "a_roaming_profile_on_a_server",
+            {"C:/Program Files/zuvo", false, "\\\\server\\profiles\\a", ""},
+            {"\\\\server\\profiles\\a\\zuvo\\", "\\\\server\\profiles\\a\\zuvo\\", "C:/Program Files/zuvo/Word.mdb"}},
+        // Without a usable local folder the banners share the data folder.
+        FolderCase{"no_local_folder_shares_the_data_folder",
+                   {"C:/Program Files/zuvo", false, "C:\\Users\\a\\AppData\\Roaming", "AppData\\Local"},
+                   {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Roaming\\zuvo\\",
+                    "C:/Program Files/zuvo/Word.mdb"}}),
+    [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
+TEST(ChoosingWithoutAppData, SaysWhichVariableIsMissing) {
+    for (const char* appData : {"", "AppData\\Roaming", "\\Users\\a", "C:AppData"}) {
+        const FolderFacts facts{"C:/Program Files/zuvo", false, appData, "C:\\Users\\a\\AppData\\Local"};
+        EXPECT_THROW_MSG(chooseDataFolders(facts), "无法确定存放题库的文件夹：环境变量 APPDATA 没有设置为绝对路径。");
+    }
+}
+
+// The facts as the program reads them: the environment's folders in UTF-8, whatever the system's code page, and a
+// folder's rights as an attempt to write finds them.
+TEST(ReadingTheFacts, TakesTheLearnersFoldersFromTheEnvironment) {
+    test::TestBank scratch;
+    const std::string roaming = scratch.dir() + "\\学员\\AppData\\Roaming";
+    const std::string local = scratch.dir() + "\\学员\\AppData\\Local";
+    ASSERT_EQ(::_wputenv_s(L"APPDATA", widen(roaming).c_str()), 0);
+    ASSERT_EQ(::_wputenv_s(L"LOCALAPPDATA", widen(local).c_str()), 0);
+    const FolderFacts facts = readFolderFacts(scratch.dir());
+    EXPECT_EQ(facts.appData, roaming);
+    EXPECT_EQ(facts.localAppData, local);
+    EXPECT_TRUE(facts.programDirWritable);
+    EXPECT_EQ(std::distance(fs::directory_iterator(toPath(scratch.dir())), {}), 0) << "the test of writing stayed";
+    EXPECT_FALSE(readFolderFacts(scratch.dir() + "/missing").programDirWritable);
+}
+#endif
+
+// What a folder holds, but for the file that holds its lock on Windows.
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(toPath(folder))) {
+        names.push_back(fromPath(entry.path().filename()));
+    }
+#ifdef _WIN32
+    const auto lock = std::find(names.begin(), names.end(), kFolderLockFile);
+    EXPECT_NE(lock, names.end()) << "no lock in " << folder;
+    if (lock != names.end()) names.erase(lock);
+#endif
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(toPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the system keeps no such bits, the copy need only be the learner's to write.
+void expectLearnersFile(const std::string& path) {
+#ifdef _WIN32
+    EXPECT_NE(fs::status(toPath(path)).permissions() & fs::perms::owner_write, fs::perms::none) << path;
+#else
+    EXPECT_EQ(fs::status(toPath(path)).permissions(), static_cast<fs::perms>(0644)) << path;
+#endif
+}
+
+// A link planted where the program will write; false where this system or user cannot make one.
+bool plantLink(const std::string& target, const std::string& at) {
+    std::error_code error;
+    fs::create_symlink(toPath(target), toPath(at), error);
+    return !error;
 }
 
 // A bundled bank of known bytes and a learner's home, both in one temporary folder.
 class FirstStart : public testing::Test {
   protected:
     FirstStart() {
-        fs::create_directories(root() + "/share/zuvo");
-        std::ofstream(bundled(), std::ios::binary) << bundledBytes;
+        fs::create_directories(toPath(root() + "/share/zuvo"));
+        std::ofstream(toPath(bundled()), std::ios::binary) << bundledBytes;
     }
     std::string root() const { return scratch.dir(); }
     std::string bundled() const { return root() + "/share/zuvo/Word.mdb"; }
@@ -118,20 +204,32 @@ class FirstStart : public testing::Test {
 
 TEST_F(FirstStart, CopiesTheBundledBankAndMakesTheCacheFolder) {
     // As a read-only installation keeps it: the copy is the learner's to write all the same.
-    fs::permissions(bundled(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(toPath(bundled()), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     prepareDataFolders(folders());
     EXPECT_EQ(test::fileBytes(folders().data + "Word.mdb"), bundledBytes);
-    EXPECT_EQ(fs::status(folders().data + "Word.mdb").permissions(), static_cast<fs::perms>(0644));
+    expectLearnersFile(folders().data + "Word.mdb");
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{"Word.mdb"});
-    EXPECT_TRUE(fs::is_directory(folders().cache));
+    EXPECT_TRUE(fs::is_directory(toPath(folders().cache)));
     // The learner's copy is an ordinary file of its own, not a link to the installed one.
-    EXPECT_EQ(fs::hard_link_count(bundled()), 1u);
+    EXPECT_EQ(fs::hard_link_count(toPath(bundled())), 1u);
+}
+
+TEST_F(FirstStart, CopiesIntoAFolderWithAChineseName) {
+    // As %APPDATA% names it for a learner whose user name is Chinese.
+    const std::string home = root() + "/学员/AppData/";
+    const DataFolders chinese{home + "Roaming/zuvo/", home + "Local/zuvo/", bundled()};
+    const PreparedBank bank = prepareDataFolders(chinese);
+    EXPECT_EQ(bank.folder, chinese.data);
+    EXPECT_EQ(bytesOf(chinese.data + "Word.mdb"), bundledBytes);
+    EXPECT_EQ(namesIn(chinese.data), std::vector<std::string>{"Word.mdb"});
+    EXPECT_TRUE(fs::is_directory(toPath(chinese.cache)));
+    EXPECT_FALSE(FolderLock(chinese.data).tryAlone()) << "held for the run";
 }
 
 TEST_F(FirstStart, LaterStartsKeepTheLearnersCopy) {
     prepareDataFolders(folders());
     const std::string copy = folders().data + "Word.mdb";
-    std::ofstream(copy, std::ios::binary) << "key points";
+    std::ofstream(toPath(copy), std::ios::binary) << "key points";
     prepareDataFolders(folders());
     EXPECT_EQ(test::fileBytes(copy), "key points");
     EXPECT_EQ(namesIn(folders().data), std::vector<std::string>{"Word.mdb"});
@@ -149,16 +247,16 @@ TEST_F(FirstStart, AProgramFolderOfItsOwnNeedsNothing) {
     DataFolders beside = folders();
     beside.bundledBank.clear();
     prepareDataFolders(beside);
-    EXPECT_FALSE(fs::exists(root() + "/home"));
+    EXPECT_FALSE(fs::exists(toPath(root() + "/home")));
 }
 
 TEST_F(FirstStart, FailuresNameThePathAndLeaveNoPartialCopy) {
     // A plain file where a folder should be stops root as well as anyone else.
-    std::ofstream(root() + "/home") << "not a folder";
+    std::ofstream(toPath(root() + "/home")) << "not a folder";
     EXPECT_THROW_MSG(prepareDataFolders(folders()), "无法建立文件夹 " + folders().data + "：" +
                                                         std::make_error_code(std::errc::not_a_directory).message());
 
-    fs::remove(root() + "/home");
+    fs::remove(toPath(root() + "/home"));
     DataFolders missing = folders();
     missing.bundledBank = root() + "/share/zuvo/gone.mdb";
     EXPECT_THROW_MSG(prepareDataFolders(missing),
@@ -188,16 +286,16 @@ BankSource newerSource() {
 class LaterStart : public testing::Test {
   public:
     LaterStart() {
-        fs::create_directories(root() + "/share/zuvo");
-        fs::create_directories(data());
+        fs::create_directories(toPath(root() + "/share/zuvo"));
+        fs::create_directories(toPath(data()));
         writeBank(newerSource(), bundled());
         writeBank(previousSource(), copy());
         SqliteFile(copy(), SQLITE_OPEN_READWRITE)
             .exec(
                 "update word set zdtm = '1' where Id in (1, 3); insert into word(word) values ('让行');"
                 "create table bj (nr text); insert into bj values ('先慢后快')");
-        std::ofstream(backup(), std::ios::binary) << "an older backup";
-        std::ofstream(root() + "/outside.db", std::ios::binary) << "not the learner's";
+        std::ofstream(toPath(backup()), std::ios::binary) << "an older backup";
+        std::ofstream(toPath(root() + "/outside.db"), std::ios::binary) << "not the learner's";
     }
     std::string root() const { return scratch.dir(); }
     std::string bundled() const { return root() + "/share/zuvo/Word.mdb"; }
@@ -211,8 +309,8 @@ class LaterStart : public testing::Test {
     // A bundled bank at the copy's own version, for a start that has nothing to bring.
     std::string sameAsCopy() const {
         const std::string path = root() + "/previous/Word.mdb";
-        if (!fs::exists(path)) {
-            fs::create_directories(root() + "/previous");
+        if (!fs::exists(toPath(path))) {
+            fs::create_directories(toPath(root() + "/previous"));
             writeBank(previousSource(), path);
         }
         return path;
@@ -253,6 +351,7 @@ class Starting : public LaterStart, public testing::WithParamInterface<StartCase
 TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
     const StartCase& c = GetParam();
     c.before(*this);
+    if (IsSkipped()) return;
     const std::string copyBefore = test::fileBytes(copy());
 
     const PreparedBank bank = prepareDataFolders(folders());
@@ -268,21 +367,25 @@ TEST_P(Starting, KeepsWhatTheLearnerEarnedAndSaysWhatItDid) {
         EXPECT_EQ(learnersPart(copy()), kLearnersPart);
         // The backup is a file of its own: whatever later becomes of the copy, it stays as the old copy was.
         EXPECT_EQ(test::fileBytes(backup()), copyBefore);
-        EXPECT_EQ(fs::hard_link_count(copy()), 1u);
-        EXPECT_EQ(fs::hard_link_count(backup()), 1u);
+        EXPECT_EQ(fs::hard_link_count(toPath(copy())), 1u);
+        EXPECT_EQ(fs::hard_link_count(toPath(backup())), 1u);
     } else {
         EXPECT_EQ(test::fileBytes(copy()), copyBefore) << "the copy is untouched";
         EXPECT_EQ(test::fileBytes(backup()), "an older backup") << "the backup is not rotated";
     }
     for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(copy() + leftover))) << leftover;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(toPath(copy() + leftover)))) << leftover;
     }
     EXPECT_EQ(test::fileBytes(root() + "/outside.db"), "not the learner's") << "a link was followed";
-    for (const auto& entry : fs::directory_iterator(data())) {
+#ifndef _WIN32
+    for (const auto& entry : fs::directory_iterator(toPath(data()))) {
         const auto mode = static_cast<unsigned>(entry.symlink_status().permissions());
         EXPECT_EQ(mode & ~0644u, 0u) << entry.path() << " is open to others";
         EXPECT_EQ(mode & 0600u, 0600u) << entry.path() << " is not the learner's to write";
     }
+#else
+    for (const auto& entry : fs::directory_iterator(toPath(data()))) expectLearnersFile(fromPath(entry.path()));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // As a read-only store or image keeps an installation.
                     StartCase{"a_read_only_installation",
                               [](LaterStart& s) {
-                                  fs::permissions(s.bundled(), static_cast<fs::perms>(0444));
-                                  fs::permissions(s.root() + "/share/zuvo", static_cast<fs::perms>(0555));
+                                  fs::permissions(toPath(s.bundled()), static_cast<fs::perms>(0444));
+                                  fs::permissions(toPath(s.root() + "/share/zuvo"), static_cast<fs::perms>(0555));
                               },
                               {},
                               Outcome::Upgraded},
@@ -316,8 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](LaterStart& s) {
                                   makeNewer(s.copy());
                                   // The last page: the header and the tables' list still read, the rows do not.
-                                  std::fstream file(s.copy(), std::ios::in | std::ios::out | std::ios::binary);
-                                  file.seekp(static_cast<std::streamoff>(fs::file_size(s.copy()) - 4096));
+                                  std::fstream file(toPath(s.copy()), std::ios::in | std::ios::out | std::ios::binary);
+                                  file.seekp(static_cast<std::streamoff>(fs::file_size(toPath(s.copy())) - 4096));
                                   file << std::string(4096, '\x5A');
                               },
                               {"题库第 " + std::to_string(schema::kSchemaVersion + 1) + " 版", "无法读取它",
@@ -330,7 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"leftovers_of_a_killed_upgrade_go_though_nothing_is_upgraded",
                               [](LaterStart& s) {
                                   for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-                                      std::ofstream(s.copy() + leftover, std::ios::binary) << std::string(100000, 'x');
+                                      std::ofstream(toPath(s.copy() + leftover), std::ios::binary)
+                                          << std::string(100000, 'x');
                                   }
                                   writeBank(previousSource(), s.bundled());
                               },
@@ -339,7 +443,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"linked_leftovers_go_and_what_they_point_to_stays",
                               [](LaterStart& s) {
                                   for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-                                      fs::create_symlink(s.root() + "/outside.db", s.copy() + leftover);
+                                      if (!plantLink(s.root() + "/outside.db", s.copy() + leftover)) {
+                                          GTEST_SKIP() << "symbolic links cannot be made here";
+                                      }
                                   }
                               },
                               {},
@@ -392,17 +498,23 @@ struct FullDiskCase {
 class FullDisk : public LaterStart, public testing::WithParamInterface<FullDiskCase> {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "a disk of a set size is a tmpfs mount, which Windows has not";
+#else
         const std::string bytes = test::fileBytes(copy());
-        fs::remove_all(data());
-        fs::create_directories(data());
+        fs::remove_all(toPath(data()));
+        fs::create_directories(toPath(data()));
         const std::string size = "size=" + std::to_string(bytes.size() * GetParam().roomInHalfCopies / 2);
         if (::mount("tmpfs", data().c_str(), "tmpfs", 0, size.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs";
         mounted = true;
-        std::ofstream(copy(), std::ios::binary) << bytes;
-        std::ofstream(backup(), std::ios::binary) << "an older backup";
+        std::ofstream(toPath(copy()), std::ios::binary) << bytes;
+        std::ofstream(toPath(backup()), std::ios::binary) << "an older backup";
+#endif
     }
     void TearDown() override {
+#ifndef _WIN32
         if (mounted) ::umount(data().c_str());
+#endif
     }
     bool mounted = false;
 };
@@ -416,9 +528,9 @@ TEST_P(FullDisk, SaysTheDiskIsFullAndKeepsTheCopyAndABackup) {
     EXPECT_EQ(bank.folder, data());
     EXPECT_EQ(test::fileBytes(copy()), before);
     EXPECT_EQ(test::fileBytes(backup()), GetParam().backupMade ? before : "an older backup");
-    EXPECT_EQ(fs::hard_link_count(copy()), 1u);
+    EXPECT_EQ(fs::hard_link_count(toPath(copy())), 1u);
     for (const char* leftover : {".upgrading", ".upgrading-journal", ".bak.new"}) {
-        EXPECT_FALSE(fs::exists(copy() + leftover)) << leftover;
+        EXPECT_FALSE(fs::exists(toPath(copy() + leftover))) << leftover;
     }
     EXPECT_EQ(learnersPart(copy()), kLearnersPart);
 }
