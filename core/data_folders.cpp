@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/whole_file.h"
+#include "core/learner_folders.h"
 
 namespace zuvo {
 namespace {
@@ -158,7 +159,43 @@ PreparedBank upgradeCopy(const DataFolders& folders, bool alone) {
     return prepared;
 }
 
+bool separator(char c) {
+#ifdef _WIN32
+    if (c == '\\') return true;
+#endif
+    return c == '/';
+}
+
+std::string asFolder(std::string dir) {
+    if (dir.empty() || !separator(dir.back())) dir += '/';
+    return dir;
+}
+
+std::string installedBankPath(const std::string& programDir) {
+    return fromPath((toPath(programDir) / kInstalledBankFolder / kBankFileName).lexically_normal());
+}
+
 }  // namespace
+
+DataFolders chooseDataFolders(const FolderFacts& facts) {
+    const std::string programDir = asFolder(facts.programDir);
+    if (facts.programDirWritable && (facts.bankBesideProgram || !facts.installedBank)) {
+        return {programDir, programDir, {}};
+    }
+    DataFolders folders = detail::learnerFolders(facts);
+    folders.bundledBank = facts.bankBesideProgram ? programDir + kBankFileName : installedBankPath(facts.programDir);
+    return folders;
+}
+
+FolderFacts readFolderFacts(const std::string& programDir) {
+    FolderFacts facts;
+    facts.programDir = programDir;
+    facts.programDirWritable = folderWritable(programDir);
+    facts.bankBesideProgram = regularFile(asFolder(programDir) + kBankFileName);
+    facts.installedBank = regularFile(installedBankPath(programDir));
+    detail::readLearnerBases(facts);
+    return facts;
+}
 
 PreparedBank prepareDataFolders(const DataFolders& folders) {
     if (folders.bundledBank.empty()) return {folders.data, false, {}, {}};

@@ -8,19 +8,9 @@
 
 namespace zuvo {
 
-#ifdef _WIN32
-// What the choice rests on, read from the file system and the environment. An installation keeps the bank beside
-// zuvo.exe in a folder the learner cannot write; a portable copy keeps it in one the learner can.
-struct FolderFacts {
-    std::string programDir;
-    bool programDirWritable = false;
-    // Empty when unset.
-    std::string appData;       // %APPDATA%: the learner's own, roaming with them
-    std::string localAppData;  // %LOCALAPPDATA%: the learner's on this computer
-};
-#else
 // The bank an installed program ships, relative to the program's folder: PREFIX/bin/zuvo finds
-// PREFIX/share/zuvo/Word.mdb.
+// PREFIX/share/zuvo/Word.mdb. The Windows installer lays its folder out the same way (bin\zuvo.exe,
+// share\zuvo\Word.mdb), so one rule tells an installation from a portable folder on both systems.
 inline constexpr const char* kInstalledBankFolder = "../share/zuvo";
 
 // What the choice rests on, read from the file system and the environment.
@@ -29,12 +19,16 @@ struct FolderFacts {
     bool programDirWritable = false;
     bool bankBesideProgram = false;  // Word.mdb in programDir
     bool installedBank = false;      // Word.mdb in kInstalledBankFolder
-    // Empty when unset.
+    // The learner's base folders from the environment; empty when unset.
+#ifdef _WIN32
+    std::string appData;       // %APPDATA%: the learner's own, roaming with them
+    std::string localAppData;  // %LOCALAPPDATA%: the learner's on this computer
+#else
     std::string xdgDataHome;
     std::string xdgCacheHome;
     std::string home;
-};
 #endif
+};
 
 struct DataFolders {
     std::string data;   // Word.mdb and Setting.ini; ends in a separator
@@ -45,9 +39,9 @@ struct DataFolders {
 
 // A build or portable folder keeps everything beside the program: it is writable and either holds a bank or is no
 // installation. Otherwise the learner's data and cache folders are used, so that an installed program works for
-// every user, root included (who could write to PREFIX/bin but must not keep a bank there); on Windows
-// %APPDATA%\zuvo\ and %LOCALAPPDATA%\zuvo\, the bundled bank the one beside zuvo.exe. Throws Error when the
-// learner's data folder cannot be named.
+// every user, root included (who could write to PREFIX/bin but must not keep a bank there, as an administrator
+// could write to Program Files): the XDG folders, on Windows %APPDATA%\zuvo\ and %LOCALAPPDATA%\zuvo\. Throws
+// Error when the learner's data folder cannot be named.
 DataFolders chooseDataFolders(const FolderFacts& facts);
 
 // The facts for programDir, from the process's environment and the file system.

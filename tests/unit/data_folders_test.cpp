@@ -98,37 +98,45 @@ TEST(ChoosingWithoutHome, SaysWhichVariablesAreMissing) {
     }
 }
 #else
-// Facts: program folder, writable, APPDATA, LOCALAPPDATA.
+// Facts: program folder, writable, bank beside, installed bank, APPDATA, LOCALAPPDATA. The installer lays the
+// program out as on Linux: bin\zuvo.exe and share\zuvo\Word.mdb.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Choosing,
     testing::Values(
         FolderCase{"portable_folder",
-                   {"D:/zuvo", true, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local"},
+                   {"D:/zuvo", true, true, false, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local"},
                    {"D:/zuvo/", "D:/zuvo/", ""}},
-        // The installer puts zuvo.exe and Word.mdb in one folder of Program Files, which the learner cannot write.
         FolderCase{"installed_in_program_files",
-                   {"C:/Program Files/zuvo", false, "C:\\Users\\a\\AppData\\Roaming", "C:\\Users\\a\\AppData\\Local\\"},
+                   {"C:/Program Files/Vexa Trainer/bin", false, false, true, "C:\\Users\\a\\AppData\\Roaming",
+                    "C:\\Users\\a\\AppData\\Local\\"},
                    {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Local\\zuvo\\",
-                    "C:/Program Files/zuvo/Word.mdb"}},
-        FolderCase{
-            "a_chinese_user_name",
-            {"C:/Program Files/zuvo/", false, "C:\\Users\\学员\\AppData\\Roaming", "C:\\Users\\学员\\AppData\\Local"},
-            {"C:\\Users\\学员\\AppData\\Roaming\\zuvo\\", "C:\\Users\\学员\\AppData\\Local\\zuvo\\",
-             "C:/Program Files/zuvo/Word.mdb"}},
-        FolderCase{
-            "a_roaming_profile_on_a_server",
-            {"C:/Program Files/zuvo", false, "\\\\server\\profiles\\a", ""},
-            {"\\\\server\\profiles\\a\\zuvo\\", "\\\\server\\profiles\\a\\zuvo\\", "C:/Program Files/zuvo/Word.mdb"}},
-        // Without a usable local folder the banners share the data folder.
-        FolderCase{"no_local_folder_shares_the_data_folder",
-                   {"C:/Program Files/zuvo", false, "C:\\Users\\a\\AppData\\Roaming", "AppData\\Local"},
+                    "C:\\Program Files\\Vexa Trainer\\share\\zuvo\\Word.mdb"}},
+        // An administrator can write to Program Files, yet the bank belongs in their own folder like anyone's; so
+        // does a per-user installation's, whose folder the learner owns.
+        FolderCase{"installed_run_by_an_administrator",
+                   {"C:/Program Files/Vexa Trainer/bin/", true, false, true, "C:\\Users\\a\\AppData\\Roaming", ""},
                    {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Roaming\\zuvo\\",
-                    "C:/Program Files/zuvo/Word.mdb"}}),
+                    "C:\\Program Files\\Vexa Trainer\\share\\zuvo\\Word.mdb"}},
+        FolderCase{"a_chinese_user_name",
+                   {"C:/Program Files/Vexa Trainer/bin", false, false, true, "C:\\Users\\学员\\AppData\\Roaming",
+                    "C:\\Users\\学员\\AppData\\Local"},
+                   {"C:\\Users\\学员\\AppData\\Roaming\\zuvo\\", "C:\\Users\\学员\\AppData\\Local\\zuvo\\",
+                    "C:\\Program Files\\Vexa Trainer\\share\\zuvo\\Word.mdb"}},
+        FolderCase{"a_roaming_profile_on_a_server",
+                   {"C:/Program Files/Vexa Trainer/bin", false, false, true, "\\\\server\\profiles\\a", ""},
+                   {"\\\\server\\profiles\\a\\zuvo\\", "\\\\server\\profiles\\a\\zuvo\\",
+                    "C:\\Program Files\\Vexa Trainer\\share\\zuvo\\Word.mdb"}},
+        // A copy on a read-only medium: its own bank is the one to copy.
+        FolderCase{"read_only_portable_copy",
+                   {"E:/zuvo", false, true, false, "C:\\Users\\a\\AppData\\Roaming", "AppData\\Local"},
+                   {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Roaming\\zuvo\\",
+                    "E:/zuvo/Word.mdb"}}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(ChoosingWithoutAppData, SaysWhichVariableIsMissing) {
     for (const char* appData : {"", "AppData\\Roaming", "\\Users\\a", "C:AppData"}) {
-        const FolderFacts facts{"C:/Program Files/zuvo", false, appData, "C:\\Users\\a\\AppData\\Local"};
+        const FolderFacts facts{"C:/Program Files/Vexa Trainer/bin", false, false, true, appData,
+                                "C:\\Users\\a\\AppData\\Local"};
         EXPECT_THROW_MSG(chooseDataFolders(facts), "无法确定存放题库的文件夹：环境变量 APPDATA 没有设置为绝对路径。");
     }
 }

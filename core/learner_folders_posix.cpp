@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Where an installation on Linux and other POSIX systems keeps the learner's files: the XDG folders.
 #include <cstdlib>
-#include <filesystem>
 
-#include "bank/data_module.h"
 #include "base/error.h"
-#include "base/whole_file.h"
-#include "core/data_folders.h"
+#include "core/learner_folders.h"
 
-namespace zuvo {
+namespace zuvo::detail {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string asFolder(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -33,17 +28,9 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-std::string installedBankPath(const std::string& programDir) {
-    return (fs::path(programDir) / kInstalledBankFolder / kBankFileName).lexically_normal().string();
-}
-
 }  // namespace
 
-DataFolders chooseDataFolders(const FolderFacts& facts) {
-    const std::string programDir = asFolder(facts.programDir);
-    if (facts.programDirWritable && (facts.bankBesideProgram || !facts.installedBank)) {
-        return {programDir, programDir, {}};
-    }
+DataFolders learnerFolders(const FolderFacts& facts) {
     const std::string data = baseFolder(facts.xdgDataHome, facts.home, ".local/share/");
     if (data.empty()) {
         throw Error("无法确定存放题库的文件夹：环境变量 HOME 和 XDG_DATA_HOME 都没有设置为绝对路径。");
@@ -53,20 +40,13 @@ DataFolders chooseDataFolders(const FolderFacts& facts) {
     folders.data = data + "zuvo/";
     // Without a cache folder the banners share the data folder: it is the one place known to be the learner's.
     folders.cache = cache.empty() ? folders.data : cache + "zuvo/";
-    folders.bundledBank = facts.bankBesideProgram ? programDir + kBankFileName : installedBankPath(facts.programDir);
     return folders;
 }
 
-FolderFacts readFolderFacts(const std::string& programDir) {
-    FolderFacts facts;
-    facts.programDir = programDir;
-    facts.programDirWritable = folderWritable(programDir);
-    facts.bankBesideProgram = regularFile(asFolder(programDir) + kBankFileName);
-    facts.installedBank = regularFile(installedBankPath(programDir));
+void readLearnerBases(FolderFacts& facts) {
     facts.xdgDataHome = environment("XDG_DATA_HOME");
     facts.xdgCacheHome = environment("XDG_CACHE_HOME");
     facts.home = environment("HOME");
-    return facts;
 }
 
-}  // namespace zuvo
+}  // namespace zuvo::detail

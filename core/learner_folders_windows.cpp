@@ -5,19 +5,17 @@
 
 #include <cctype>
 
-#include "bank/data_module.h"
 #include "base/error.h"
 #include "base/paths.h"
-#include "base/whole_file.h"
-#include "core/data_folders.h"
+#include "core/learner_folders.h"
 
-namespace zuvo {
+namespace zuvo::detail {
 namespace {
 
 bool separator(char c) { return c == '/' || c == '\\'; }
 
-std::string asFolder(std::string dir, char separatorToAdd) {
-    if (dir.empty() || !separator(dir.back())) dir += separatorToAdd;
+std::string asFolder(std::string dir) {
+    if (dir.empty() || !separator(dir.back())) dir += '\\';
     return dir;
 }
 
@@ -38,27 +36,20 @@ std::string environment(const wchar_t* name) {
 
 }  // namespace
 
-DataFolders chooseDataFolders(const FolderFacts& facts) {
-    const std::string programDir = asFolder(facts.programDir, '/');
-    if (facts.programDirWritable) return {programDir, programDir, {}};
+DataFolders learnerFolders(const FolderFacts& facts) {
     if (!usable(facts.appData)) {
         throw Error("无法确定存放题库的文件夹：环境变量 APPDATA 没有设置为绝对路径。");
     }
     DataFolders folders;
-    folders.data = asFolder(facts.appData, '\\') + "zuvo\\";
+    folders.data = asFolder(facts.appData) + "zuvo\\";
     // Without a local folder the banners share the data folder: it is the one place known to be the learner's.
-    folders.cache = usable(facts.localAppData) ? asFolder(facts.localAppData, '\\') + "zuvo\\" : folders.data;
-    folders.bundledBank = programDir + kBankFileName;
+    folders.cache = usable(facts.localAppData) ? asFolder(facts.localAppData) + "zuvo\\" : folders.data;
     return folders;
 }
 
-FolderFacts readFolderFacts(const std::string& programDir) {
-    FolderFacts facts;
-    facts.programDir = programDir;
-    facts.programDirWritable = folderWritable(programDir);
+void readLearnerBases(FolderFacts& facts) {
     facts.appData = environment(L"APPDATA");
     facts.localAppData = environment(L"LOCALAPPDATA");
-    return facts;
 }
 
-}  // namespace zuvo
+}  // namespace zuvo::detail
