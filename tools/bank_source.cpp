@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +22,7 @@
 #include "bank/scramble.h"
 #include "bank/sqlite_file.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/whole_file.h"
 #include "core/exam_rules.h"
 
@@ -286,7 +288,7 @@ BankSource parseBankSource(const std::vector<SourceFile>& files) {
 BankSource readBankSource(const std::vector<std::string>& paths) {
     std::vector<SourceFile> files;
     for (const auto& path : paths) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(toPath(path), std::ios::binary);
         if (!in) throw Error("cannot read " + path);
         std::stringstream text;
         text << in.rdbuf();
@@ -299,7 +301,8 @@ BankSource parseBankSource(const std::string& yamlText) { return parseBankSource
 
 void writeBank(const BankSource& source, const std::string& path) {
     const std::string temporary = path + ".building";
-    std::remove(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(toPath(temporary), ignored);
     try {
         {
             SqliteFile db(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -307,7 +310,7 @@ void writeBank(const BankSource& source, const std::string& path) {
         }
         if (!placeFile(temporary, path, Placing::Replace)) throw Error("cannot replace " + path);
     } catch (...) {
-        std::remove(temporary.c_str());
+        std::filesystem::remove(toPath(temporary), ignored);
         throw;
     }
 }
