@@ -5,6 +5,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -220,12 +221,14 @@ void fill(SqliteFile& db, const BankSource& source) {
 
 // Today, or the day SOURCE_DATE_EPOCH names, so that a package build can be repeated byte for byte.
 std::string buildDate() {
+    using namespace std::chrono;
     std::time_t now = std::time(nullptr);
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) now = std::strtoll(epoch, nullptr, 10);
-    std::tm day{};
-    gmtime_r(&now, &day);
+    // The calendar of the standard library, which every system has; gmtime_r is not on Windows.
+    const year_month_day day{floor<days>(system_clock::from_time_t(now))};
     char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()));
     return text;
 }
 
