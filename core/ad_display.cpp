@@ -2,7 +2,8 @@
 #include "core/ad_display.h"
 
 #include <algorithm>
-#include <filesystem>
+
+#include "base/whole_file.h"
 
 namespace zuvo {
 namespace {
@@ -80,8 +81,7 @@ void AdDisplay::TimerAdTimer() {
     const std::string& name = slot(lists.AdFile, AdIndex);
     if (isSafeBannerName(name)) {
         const std::string path = programFolder + name;
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored)) playBanner(path);
+        if (regularFile(path)) playBanner(path);
     }
     startRolling();
 }

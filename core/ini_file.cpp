@@ -9,6 +9,7 @@
 
 #include "bank/gbk.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/whole_file.h"
 #include "core/text.h"
 
@@ -21,7 +22,7 @@ struct Line {
 };
 
 std::optional<std::string> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(toPath(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream bytes;
     bytes << in.rdbuf();

@@ -11,6 +11,7 @@
 #include "bank/schema.h"
 #include "bank/statements.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/whole_file.h"
 #include "core/exam_rules.h"
 
@@ -100,14 +101,14 @@ std::string clearRecordQuestion(const std::string& typeCode, const std::string& 
 
 std::string LearnerRecord::file() const {
     if (!file_.empty()) return file_;
-    return (std::filesystem::path(data_.ADOConnection1.path()).parent_path() / kRecordFileName).string();
+    return fromPath(toPath(data_.ADOConnection1.path()).parent_path() / kRecordFileName);
 }
 
 bool LearnerRecord::reach(bool create) {
     Connection& bank = data_.ADOConnection1;
     if (bank.attached(schema::kRecordSchema)) return true;
     std::error_code missing;
-    if (!std::filesystem::exists(file(), missing)) {
+    if (!std::filesystem::exists(toPath(file()), missing)) {
         // Made on the first write, never by a read. An empty file is an empty database, and the bank's connection
         // is not one that makes files: a missing bank must fail, not appear empty.
         if (!create) return false;

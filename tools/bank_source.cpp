@@ -5,9 +5,11 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +23,7 @@
 #include "bank/scramble.h"
 #include "bank/sqlite_file.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/whole_file.h"
 #include "core/exam_rules.h"
 
@@ -218,12 +221,14 @@ void fill(SqliteFile& db, const BankSource& source) {
 
 // Today, or the day SOURCE_DATE_EPOCH names, so that a package build can be repeated byte for byte.
 std::string buildDate() {
+    using namespace std::chrono;
     std::time_t now = std::time(nullptr);
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) now = std::strtoll(epoch, nullptr, 10);
-    std::tm day{};
-    gmtime_r(&now, &day);
+    // The calendar of the standard library, which every system has; gmtime_r is not on Windows.
+    const year_month_day day{floor<days>(system_clock::from_time_t(now))};
     char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()));
     return text;
 }
 
@@ -286,7 +291,7 @@ BankSource parseBankSource(const std::vector<SourceFile>& files) {
 BankSource readBankSource(const std::vector<std::string>& paths) {
     std::vector<SourceFile> files;
     for (const auto& path : paths) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(toPath(path), std::ios::binary);
         if (!in) throw Error("cannot read " + path);
         std::stringstream text;
         text << in.rdbuf();
@@ -299,7 +304,8 @@ BankSource parseBankSource(const std::string& yamlText) { return parseBankSource
 
 void writeBank(const BankSource& source, const std::string& path) {
     const std::string temporary = path + ".building";
-    std::remove(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(toPath(temporary), ignored);
     try {
         {
             SqliteFile db(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -307,7 +313,7 @@ void writeBank(const BankSource& source, const std::string& path) {
         }
         if (!placeFile(temporary, path, Placing::Replace)) throw Error("cannot replace " + path);
     } catch (...) {
-        std::remove(temporary.c_str());
+        std::filesystem::remove(toPath(temporary), ignored);
         throw;
     }
 }

@@ -12,6 +12,7 @@
 #include "bank/statements.h"
 #include "base/error.h"
 #include "tools/bank_source.h"
+#include "tools/console.h"
 #include "tools/synth_bank.h"
 
 namespace {
@@ -140,7 +141,8 @@ int dump(const std::string& bankPath, const std::string& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const zuvo::Utf8Console console;
+    const std::vector<std::string> args = zuvo::commandLineArguments(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage << std::flush;
         // Help that never reached its reader (a full disk) is a failure like any other.

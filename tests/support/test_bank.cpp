@@ -2,13 +2,15 @@
 #include "tests/support/test_bank.h"
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "base/paths.h"
 
 namespace zuvo::test {
 
@@ -33,13 +35,13 @@ Question trueFalse(std::int64_t id, std::string text, std::string answer, std::s
 }
 
 BankSource shippedSource(const std::string& projectDir) {
-    const std::filesystem::path dir = projectDir;
+    const std::filesystem::path dir = toPath(projectDir);
     std::vector<std::string> questionFiles;
     for (const auto& entry : std::filesystem::directory_iterator(dir / "data/questions")) {
-        if (entry.path().extension() == ".yaml") questionFiles.push_back(entry.path().string());
+        if (entry.path().extension() == ".yaml") questionFiles.push_back(fromPath(entry.path()));
     }
     std::sort(questionFiles.begin(), questionFiles.end());
-    questionFiles.insert(questionFiles.begin(), (dir / "data/bank.yaml").string());
+    questionFiles.insert(questionFiles.begin(), fromPath(dir / "data/bank.yaml"));
     return readBankSource(questionFiles);
 }
 
@@ -52,23 +54,38 @@ BankSource sourceWith(std::vector<Question> questions) {
 }
 
 std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(toPath(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(toPath(path), std::ios::binary) << bytes;
+}
+
+// The folder's name is Chinese, so every test that keeps its files here also shows that a path beyond ASCII reaches
+// the system intact, as a learner's data folder under a Chinese user name must.
 TestBank::TestBank() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuvo-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path dir = temporary / toPath("zuvo-test-题库-" + std::to_string(random() % 1000000000));
+        // Made here and now, never one already there: another test's folder is not ours to fill or remove.
+        if (std::filesystem::create_directory(dir)) {
+            dir_ = fromPath(dir);
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder could be made");
 }
 
 TestBank::TestBank(const BankSource& source) : TestBank() { writeBank(source, path()); }
 
 TestBank::~TestBank() {
     std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    std::filesystem::remove_all(toPath(dir_), ignored);
 }
 
 void TestBank::exec(const std::string& sql) const {
@@ -82,6 +99,6 @@ void TestBank::exec(const std::string& sql) const {
     if (rc != SQLITE_OK) throw std::runtime_error(why);
 }
 
-void TestBank::writeFile(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
+void TestBank::writeFile(const std::string& bytes) const { writeBytes(path(), bytes); }
 
 }  // namespace zuvo::test

@@ -21,8 +21,10 @@ BankSource shippedSource(const std::string& projectDir);
 
 // The whole content of a file; empty when it cannot be read.
 std::string fileBytes(const std::string& path);
+// Makes or overwrites the file with these bytes.
+void writeBytes(const std::string& path, const std::string& bytes);
 
-// A temporary folder holding Word.mdb; removed with the object.
+// A temporary folder holding Word.mdb, under a Chinese name; removed with the object.
 class TestBank {
   public:
     explicit TestBank(const BankSource& source);

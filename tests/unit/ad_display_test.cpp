@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 
+#include "base/paths.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_bank.h"
 
@@ -31,7 +32,7 @@ class Ads : public testing::Test {
   protected:
     void SetUp() override {
         ads.programFolder = folder.dir() + "/";
-        for (const char* name : {"b1.gif", "b2.gif"}) std::ofstream(ads.programFolder + name) << "GIF89a";
+        for (const char* name : {"b1.gif", "b2.gif"}) test::writeBytes(ads.programFolder + name, "GIF89a");
     }
     void arrive(AdLists lists = sampleLists()) {
         ads.listsArrived(std::move(lists));
@@ -140,7 +141,7 @@ TEST_F(Ads, BannerStepWhileRollingInSendsTheLinksOutOnceMore) {
 TEST_F(Ads, MissingBannerFileKeepsTheOneOnShowButMovesTheIndex) {
     arrive();
     ads.handOver(ads.programFolder + "b1.gif");
-    std::remove((ads.programFolder + "b2.gif").c_str());
+    std::filesystem::remove(toPath(ads.programFolder + "b2.gif"));
     ads.TimerAdTimer();
     EXPECT_EQ(ads.AdIndex, 2);
     EXPECT_EQ(form.ShockwaveFlash1.loads, 1u);
@@ -155,12 +156,12 @@ TEST_F(Ads, MissingBannerFileKeepsTheOneOnShowButMovesTheIndex) {
 TEST_F(Ads, RefusedBannerNameIsNeverLoaded) {
     AdLists lists = sampleLists();
     lists.AdFile[2] = "../b2.gif";
-    std::ofstream(folder.dir() + "/../b2.gif") << "GIF89a";
+    test::writeBytes(folder.dir() + "/../b2.gif", "GIF89a");
     arrive(lists);
     ads.TimerAdTimer();
     EXPECT_EQ(ads.AdIndex, 2);
     EXPECT_EQ(form.ShockwaveFlash1.loads, 0u);
-    std::remove((folder.dir() + "/../b2.gif").c_str());
+    std::filesystem::remove(toPath(folder.dir() + "/../b2.gif"));
 }
 
 TEST_F(Ads, OneBannerIsStoppedLoadedAndPlayedAgainAtEveryStep) {

@@ -13,6 +13,7 @@
 #include "bank/schema.h"
 #include "bank/statements.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "core/learner_record.h"
 #include "core/main_window.h"
 #include "tests/support/started_window.h"
@@ -89,7 +90,7 @@ class RecordProbe {
     }
     const std::string recordPath;
 
-    bool exists() const { return std::filesystem::exists(recordPath); }
+    bool exists() const { return std::filesystem::exists(toPath(recordPath)); }
     Rows rows(const std::string& sql) {
         reach();
         return db_.run(Statement{{}, sql, {}});
@@ -104,7 +105,7 @@ class RecordProbe {
   private:
     void reach() {
         if (!db_.attached(schema::kRecordSchema)) {
-            std::ofstream(recordPath, std::ios::binary | std::ios::app);
+            std::ofstream(toPath(recordPath), std::ios::binary | std::ios::app);
             db_.attach(schema::kRecordSchema, statements::attachRecord(recordPath));
         }
     }
@@ -209,12 +210,21 @@ TEST_F(Record, NoFileIsMadeBeforeTheFirstWrite) {
     main.lbRecordClick();
     EXPECT_EQ(main.recordForm.neverPractised, 4);
     EXPECT_FALSE(record.exists()) << "reading the record makes nothing";
+#ifdef _WIN32
+    // No umask and no mode bits: the folder's access list decides who reads it, and the learner must write it.
+    practise(&MainWindowLogic::RzGroup1Items1Click);
+    main.BtnAClick();
+    EXPECT_TRUE(record.exists());
+    EXPECT_NE(std::filesystem::status(toPath(record.recordPath)).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+#else
     const mode_t mask = ::umask(0);  // a mask that would leave the file open to every user
     practise(&MainWindowLogic::RzGroup1Items1Click);
     main.BtnAClick();
     ::umask(mask);
     EXPECT_TRUE(record.exists());
     EXPECT_EQ(std::filesystem::status(record.recordPath).permissions(), static_cast<std::filesystem::perms>(0644));
+#endif
 }
 
 TEST_F(Record, PracticeIsCountedByClassAndQuestionAndChangesNothingInTheBank) {
@@ -284,9 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                        r.fill({"create trigger jl.refuse before insert on ksjl begin select raise(abort, 'no'); end",
                                "create trigger jl.refuse2 before insert on lxjl begin select raise(abort, 'no'); end"});
                    }},
-        UnkeptCase{"damaged_file",
-                   [](RecordProbe& r) { std::ofstream(r.recordPath, std::ios::binary) << std::string(4096, 'x'); }},
-        UnkeptCase{"a_folder_in_its_place", [](RecordProbe& r) { std::filesystem::create_directory(r.recordPath); }}),
+        UnkeptCase{"damaged_file", [](RecordProbe& r) { test::writeBytes(r.recordPath, std::string(4096, 'x')); }},
+        UnkeptCase{"a_folder_in_its_place",
+                   [](RecordProbe& r) { std::filesystem::create_directory(toPath(r.recordPath)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Record, ClearingOneClassAsksByNameAndLeavesEveryOtherClassAsItWas) {
@@ -330,7 +340,7 @@ TEST_F(Record, TheStripHoldsTheBannerBandOnlyUntilTheAdListsArrive) {
 }
 
 TEST_F(Record, ARecordFileThatCannotBeReadNeverStopsStartUp) {
-    std::ofstream(record.recordPath, std::ios::binary) << std::string(4096, 'x');
+    test::writeBytes(record.recordPath, std::string(4096, 'x'));
     bool adStarted = false;
     test::WindowLogic again(bank.dir());
     again.main.startAdWorker = [&] { adStarted = true; };

@@ -114,10 +114,77 @@ TEST(ScrambleText, IsTheExactInverseForEverySeed) {
     }
 }
 
-TEST(Gbk, NamesACharacterItCannotHoldAndRefusesBrokenText) {
-    EXPECT_THROW_MSG(utf8ToGbk("题目😀"), "'😀' cannot be written in GBK at byte 7");
-    EXPECT_THROW_MSG(utf8ToGbk("ab\xE9x"), "Text is not valid UTF-8 at byte 3");
-    EXPECT_THROW_MSG(gbkToUtf8("a\xFF"), "Text is not valid GBK at byte 2");
+// GBK reads and writes the same on every system: as glibc's CP936, with the euro sign at 0x80. Code page 936 of
+// Windows also maps the user-defined areas, some unassigned pairs and 0xFF to characters of private use, which glibc
+// refuses: they are refused everywhere, so a bank or a Setting.ini written on one system reads alike on the other.
+struct GbkPair {
+    const char* name;
+    std::string utf8;
+    std::string gbk;
+};
+
+class GbkPairs : public testing::TestWithParam<GbkPair> {};
+
+TEST_P(GbkPairs, ConvertBothWays) {
+    EXPECT_EQ(utf8ToGbk(GetParam().utf8), GetParam().gbk);
+    EXPECT_EQ(gbkToUtf8(GetParam().gbk), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gbk, GbkPairs,
+                         testing::Values(GbkPair{"chinese_and_ascii", "第1题 a", "\xB5\xDA\x31\xCC\xE2 a"},
+                                         GbkPair{"euro_sign_at_0x80", "€", "\x80"},
+                                         GbkPair{"middle_dot", "\u00B7", "\xA1\xA4"},
+                                         GbkPair{"em_dash", "\u2014", "\xA1\xAA"},
+                                         GbkPair{"horizontal_bar", "\u2015", "\xA8\x44"},
+                                         GbkPair{"e_acute", "é", "\xA8\xA6"}, GbkPair{"empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Direction { ToGbk, ToUtf8 };
+
+struct GbkRefusal {
+    const char* name;
+    Direction direction;
+    std::string input;
+    const char* message;
+};
+
+class GbkRefusals : public testing::TestWithParam<GbkRefusal> {};
+
+TEST_P(GbkRefusals, NameWhereTheTextFails) {
+    const GbkRefusal& row = GetParam();
+    EXPECT_THROW_MSG(row.direction == Direction::ToGbk ? utf8ToGbk(row.input) : gbkToUtf8(row.input), row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gbk, GbkRefusals,
+    testing::Values(
+        GbkRefusal{"outside_gbk", Direction::ToGbk, "题目😀", "'😀' cannot be written in GBK at byte 7"},
+        GbkRefusal{"katakana_middle_dot_is_no_middle_dot", Direction::ToGbk, "a\u30FB",
+                   "'\u30FB' cannot be written in GBK at byte 2"},
+        GbkRefusal{"no_look_alike_for_a_macron", Direction::ToGbk, "\u0100",
+                   "'\u0100' cannot be written in GBK at byte 1"},
+        GbkRefusal{"private_use", Direction::ToGbk, "a\uE000", "'\uE000' cannot be written in GBK at byte 2"},
+        GbkRefusal{"private_use_of_0xFF", Direction::ToGbk, "\uF8F5", "'\uF8F5' cannot be written in GBK at byte 1"},
+        GbkRefusal{"broken_utf8", Direction::ToGbk, "ab\xE9x", "Text is not valid UTF-8 at byte 3"},
+        GbkRefusal{"utf8_cut_short", Direction::ToGbk, "ab\xE9", "Text is not valid UTF-8 at byte 3"},
+        GbkRefusal{"overlong_utf8", Direction::ToGbk, "ab\xC0\x80", "Text is not valid UTF-8 at byte 3"},
+        GbkRefusal{"surrogate_in_utf8", Direction::ToGbk, "ab\xED\xA0\x80", "Text is not valid UTF-8 at byte 3"},
+        GbkRefusal{"beyond_u10ffff", Direction::ToGbk, "ab\xF4\x90\x80\x80", "Text is not valid UTF-8 at byte 3"},
+        GbkRefusal{"lone_0xFF", Direction::ToUtf8, "a\xFF", "Text is not valid GBK at byte 2"},
+        GbkRefusal{"lead_byte_at_the_end", Direction::ToUtf8, "a\x81", "Text is not valid GBK at byte 2"},
+        GbkRefusal{"lead_byte_before_ascii", Direction::ToUtf8, "a\x81 b", "Text is not valid GBK at byte 2"},
+        GbkRefusal{"user_defined_area_AAA1", Direction::ToUtf8, "a\xAA\xA1", "Text is not valid GBK at byte 2"},
+        GbkRefusal{"user_defined_area_F8A1", Direction::ToUtf8, "\xF8\xA1", "Text is not valid GBK at byte 1"},
+        GbkRefusal{"user_defined_area_A140", Direction::ToUtf8, "\xA1\x40", "Text is not valid GBK at byte 1"},
+        GbkRefusal{"private_use_pair_A6D9", Direction::ToUtf8, "\xB5\xDA\xA6\xD9", "Text is not valid GBK at byte 3"},
+        GbkRefusal{"private_use_pair_FE51", Direction::ToUtf8, "\xFE\x51", "Text is not valid GBK at byte 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What is only shown goes on past what it cannot read, one byte at a time, alike on every system.
+TEST(Gbk, ShownAndEscapedTextMarkEachByteOutsideTheSharedTable) {
+    const std::string stored = "\xB5\xDA\xAA\xA1x\xFF\x80";
+    EXPECT_EQ(gbkToUtf8Shown(stored), "第\uFFFD\uFFFDx\uFFFD€");
+    EXPECT_EQ(gbkToUtf8Lenient(stored), "第\\xAA\\xA1x\\xFF€");
 }
 
 TEST(UncrypKey, AnEmptyKeyLeavesThePairsUnmixed) { EXPECT_EQ(UncrypKey("0041", ""), "A"); }

@@ -11,6 +11,7 @@
 #include "bank/gbk.h"
 #include "bank/scramble.h"
 #include "bank/statements.h"
+#include "base/paths.h"
 #include "core/ini_file.h"
 #include "core/main_window.h"
 #include "core/setting.h"
@@ -24,8 +25,6 @@ namespace zuvo {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class IniFiles : public testing::Test {
   protected:
@@ -44,7 +43,7 @@ struct ReadCase {
 class Reading : public IniFiles, public testing::WithParamInterface<ReadCase> {};
 
 TEST_P(Reading, FindsTheKeyOfItsSectionOrTheDefault) {
-    writeBytes(path(), utf8ToGbk(GetParam().content));
+    test::writeBytes(path(), utf8ToGbk(GetParam().content));
     EXPECT_EQ(read(), GetParam().value);
 }
 
@@ -63,38 +62,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniFiles, MissingFileGivesTheDefaultAndIsNotCreated) {
     EXPECT_EQ(read(), "2");
-    EXPECT_FALSE(fs::exists(path()));
+    EXPECT_FALSE(fs::exists(toPath(path())));
 }
 
 TEST_F(IniFiles, AsciiNamesIgnoreCase) {
-    writeBytes(path(), "[Main]\nInterval=4\n");
+    test::writeBytes(path(), "[Main]\nInterval=4\n");
     EXPECT_EQ(IniFile(path()).ReadString("MAIN", "interval", "2"), "4");
 }
 
 TEST_F(IniFiles, WritingKeepsEveryOtherLineAsItIs) {
     const std::string before = utf8ToGbk(
         "; 设置文件\r\n[窗口]\r\nLeft=10\r\n\r\n[系统设置]\r\n其他=x\r\n时间间隔=2\r\n; 尾注\r\n[末节]\r\nk=v\r\n");
-    writeBytes(path(), before);
+    test::writeBytes(path(), before);
     write("15");
     const std::string after = test::fileBytes(path());
     std::string expected = before;
     expected.replace(expected.find(utf8ToGbk("时间间隔=2")), utf8ToGbk("时间间隔=2").size(), utf8ToGbk("时间间隔=15"));
     EXPECT_EQ(after, expected);
     EXPECT_EQ(read(), "15");
-    EXPECT_FALSE(fs::exists(path() + ".part"));
+    EXPECT_FALSE(fs::exists(toPath(path() + ".part")));
 }
 
 TEST_F(IniFiles, WritingAddsTheKeyOrTheSectionWhereTheyAreMissing) {
     const std::string header = utf8ToGbk("[系统设置]");
-    writeBytes(path(), header + "\nA=1\n\n[B]\nc=d");
+    test::writeBytes(path(), header + "\nA=1\n\n[B]\nc=d");
     write("3");
     EXPECT_EQ(test::fileBytes(path()), header + "\nA=1\n" + utf8ToGbk("时间间隔=3") + "\n\n[B]\nc=d");
 
-    writeBytes(path(), "[B]\nc=d");
+    test::writeBytes(path(), "[B]\nc=d");
     write("4");
     EXPECT_EQ(test::fileBytes(path()), "[B]\nc=d\n" + header + "\n" + utf8ToGbk("时间间隔=4") + "\n");
 
-    fs::remove(path());
+    fs::remove(toPath(path()));
     write("5");
     EXPECT_EQ(test::fileBytes(path()), header + "\r\n" + utf8ToGbk("时间间隔=5") + "\r\n")
         << "a new file, in GBK with CRLF";
@@ -112,7 +111,7 @@ TEST_F(IniFiles, SectionNameWithABracketAsTheSecondByteOfACharacter) {
 TEST_F(IniFiles, ArbitraryBytesNeitherCrashNorLoseTheFile) {
     std::string noise;
     for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 131 + 7) % 256);
-    writeBytes(path(), noise);
+    test::writeBytes(path(), noise);
     EXPECT_NO_THROW(read());
     write("6");
     EXPECT_EQ(read(), "6");
@@ -131,11 +130,11 @@ class Settings : public testing::Test {
 TEST_F(Settings, StartUpWithoutAFileShowsTwoAndLeavesNoFile) {
     setting.FormCreate();
     EXPECT_EQ(setting.form.edtInterval.caption, "2");
-    EXPECT_FALSE(fs::exists(ini()));
+    EXPECT_FALSE(fs::exists(toPath(ini())));
 }
 
 TEST_F(Settings, StoredIntervalShowsInTheDialogAndChangesNothingElse) {
-    writeBytes(ini(), utf8ToGbk("[系统设置]\r\n时间间隔= 5 \r\n"));
+    test::writeBytes(ini(), utf8ToGbk("[系统设置]\r\n时间间隔= 5 \r\n"));
     setting.FormCreate();
     EXPECT_EQ(setting.form.edtInterval.caption, "5");
     EXPECT_EQ(mainForm.tmrAutoWord.interval, 1000);
@@ -153,7 +152,7 @@ TEST_F(Settings, SetAppliesThePeriodAndWritesTheTrimmedText) {
 
 TEST_F(Settings, NonNumericIntervalChangesNothingFileIncluded) {
     const std::string before = utf8ToGbk("[系统设置]\r\n时间间隔=5\r\n");
-    writeBytes(ini(), before);
+    test::writeBytes(ini(), before);
     setting.form.edtInterval.caption = "五秒";
     EXPECT_THROW_MSG(setting.BitBtn1Click(), "'五秒' is not a valid integer value");
     EXPECT_EQ(mainForm.tmrAutoWord.interval, 1000);

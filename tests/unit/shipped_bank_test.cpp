@@ -16,6 +16,7 @@
 #include "bank/schema.h"
 #include "bank/scramble.h"
 #include "bank/statements.h"
+#include "base/paths.h"
 #include "core/exam_rules.h"
 #include "core/main_window.h"
 #include "core/text.h"
@@ -28,16 +29,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = ZUVO_SOURCE_DIR;
+const fs::path kSourceDir = toPath(ZUVO_SOURCE_DIR);
 
-BankSource shippedSource() { return test::shippedSource(kSourceDir.string()); }
+BankSource shippedSource() { return test::shippedSource(fromPath(kSourceDir)); }
 
 class ShippedBank : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         source_ = new BankSource(shippedSource());
         data_ = new DataModule;
-        data_->DataModuleCreate(fs::path(ZUVO_SHIPPED_BANK).parent_path().string());
+        data_->DataModuleCreate(fromPath(toPath(ZUVO_SHIPPED_BANK).parent_path()));
     }
     static void TearDownTestSuite() {
         delete data_;
@@ -170,7 +171,7 @@ TEST_F(ShippedBank, EveryQuestionPictureIsUsedAndFitsItsBox) {
     }
     for (const auto& entry : fs::directory_iterator(kSourceDir / "resources/pictures")) {
         if (entry.path().extension() != ".jpg") continue;
-        const std::string name = entry.path().stem().string();
+        const std::string name = fromPath(entry.path().stem());
         if (name == kStartPicture) continue;
         EXPECT_TRUE(used.count(name)) << name << " is compiled in but no question shows it";
         ASSERT_TRUE(hasResource("JPEG", name)) << name;
@@ -181,7 +182,7 @@ TEST_F(ShippedBank, EveryQuestionPictureIsUsedAndFitsItsBox) {
     }
     // A picture drawn as SVG is shown from its rendering, which is committed beside it.
     for (const auto& entry : fs::directory_iterator(kSourceDir / "resources/pictures/svg")) {
-        const std::string number = entry.path().stem().string();
+        const std::string number = fromPath(entry.path().stem());
         EXPECT_TRUE(fs::exists(kSourceDir / "resources/pictures" / ("JPG" + number + ".jpg")))
             << entry.path() << " was never rendered (scripts/render-svg.sh)";
     }
