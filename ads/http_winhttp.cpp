@@ -9,6 +9,7 @@
 #include <winhttp.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "base/paths.h"
@@ -20,24 +21,38 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kReadChunk = 64 * 1024;
 
-// What WinHTTP's callback, on a thread of its own, tells the worker about its request in flight.
+// One request's meeting point with WinHTTP's callback, which comes on threads of its own. WinHTTP holds its share
+// from the moment the request handle carries it until that handle's closing is reported, and may write into the
+// read buffer until then. A request cut short does not wait for that: closing a request does not always end a
+// call in flight at once (Wine's WinHTTP ends a pending read only when the host sends or the socket times out).
 struct Exchange {
-    HANDLE completed = nullptr;  // auto-reset: set once for each call that completes
-    HANDLE closed = nullptr;     // manual-reset: the request handle's last callback has come
-    DWORD status = 0;            // which completion
-    DWORD bytes = 0;             // read, for WINHTTP_CALLBACK_STATUS_READ_COMPLETE
+    HANDLE completed = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);  // set once for each completed call
+    DWORD status = 0;                                                   // which completion
+    DWORD bytes = 0;  // read, for WINHTTP_CALLBACK_STATUS_READ_COMPLETE
+    std::vector<char> buffer = std::vector<char>(kReadChunk);
+
+    Exchange() = default;
+    ~Exchange() {
+        if (completed) ::CloseHandle(completed);
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
 };
 
+// WinHTTP's share of an exchange, as the request handle's context.
+using Held = std::shared_ptr<Exchange>;
+
 void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID, DWORD length) {
-    // Only the request handle carries the exchange; the session's and the connection's callbacks carry nothing.
-    auto* exchange = reinterpret_cast<Exchange*>(context);
-    if (exchange == nullptr) return;
+    // Only the request handle carries an exchange; the session's and the connection's callbacks carry nothing.
+    auto* held = reinterpret_cast<Held*>(context);
+    if (held == nullptr) return;
+    Exchange& exchange = **held;
     switch (status) {
         case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
-            ::SetEvent(exchange->closed);
+            delete held;  // the handle's last callback
             return;
         case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
-            exchange->bytes = length;
+            exchange.bytes = length;
             break;
         case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
         case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
@@ -46,8 +61,8 @@ void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID, DWORD
         default:
             return;
     }
-    exchange->status = status;
-    ::SetEvent(exchange->completed);
+    exchange.status = status;
+    ::SetEvent(exchange.completed);
 }
 
 struct Internet {
@@ -62,11 +77,8 @@ struct Internet {
 
 class WinHttp final : public AdHttp {
   public:
-    WinHttp(const std::atomic<bool>& cancelled, const AdFetchLimits& limits)
-        : cancelled_(cancelled), limits_(limits), buffer_(kReadChunk) {
+    WinHttp(const std::atomic<bool>& cancelled, const AdFetchLimits& limits) : cancelled_(cancelled), limits_(limits) {
         cancel_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        exchange_.completed = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        exchange_.closed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         // The proxy the learner set for the system where Windows has it (8.1 on), else WinHTTP's own setting.
         session_ = ::WinHttpOpen(L"zuvo", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                                  WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
@@ -78,8 +90,7 @@ class WinHttp final : public AdHttp {
         const int totalMs = static_cast<int>(limits_.totalTimeoutMs);
         // Name resolution counts towards the connection's time, as it does for libcurl; the whole request is
         // bounded by the deadline of get() besides.
-        ready_ = cancel_ && exchange_.completed && exchange_.closed && session_ &&
-                 ::WinHttpSetTimeouts(session_, connectMs, connectMs, totalMs, totalMs) &&
+        ready_ = cancel_ && session_ && ::WinHttpSetTimeouts(session_, connectMs, connectMs, totalMs, totalMs) &&
                  ::WinHttpSetStatusCallback(session_, &onStatus,
                                             WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
                                             0) != WINHTTP_INVALID_STATUS_CALLBACK;
@@ -87,9 +98,7 @@ class WinHttp final : public AdHttp {
 
     ~WinHttp() override {
         if (session_) ::WinHttpCloseHandle(session_);
-        for (HANDLE event : {cancel_, exchange_.completed, exchange_.closed}) {
-            if (event) ::CloseHandle(event);
-        }
+        if (cancel_) ::CloseHandle(cancel_);
     }
 
     bool ready() const { return ready_; }
@@ -114,28 +123,40 @@ class WinHttp final : public AdHttp {
         object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
         if (object.empty()) object = L"/";
 
-        Internet connection(::WinHttpConnect(session_, host.c_str(), parts.nPort, 0));
+        const Internet connection(::WinHttpConnect(session_, host.c_str(), parts.nPort, 0));
         if (!connection.handle) return false;
         // The path goes out as it is written: the banner names come escaped already, and an escape stays one.
         const DWORD flags =
             WINHTTP_FLAG_ESCAPE_DISABLE | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
-        Request request(exchange_, ::WinHttpOpenRequest(connection.handle, L"GET", object.c_str(), nullptr,
-                                                        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+        const Internet request(::WinHttpOpenRequest(connection.handle, L"GET", object.c_str(), nullptr,
+                                                    WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
         if (!request.handle) return false;
         // A redirect is not followed, as on every system: its status is not a success, and the request fails.
         DWORD disabled = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
         if (!::WinHttpSetOption(request.handle, WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled)) {
             return false;
         }
+        // Waiting for the headers has a time-out of its own, 90 seconds unless told; the deadline bounds the wait
+        // in any case, this only lets WinHTTP give up the socket as soon.
+        DWORD headersMs = static_cast<DWORD>(limits_.totalTimeoutMs);
+        ::WinHttpSetOption(request.handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headersMs, sizeof headersMs);
 
-        const auto context = reinterpret_cast<DWORD_PTR>(&exchange_);
+        const auto exchange = std::make_shared<Exchange>();
+        if (!exchange->completed) return false;
+        auto* held = new Held(exchange);
+        auto context = reinterpret_cast<DWORD_PTR>(held);
+        if (!::WinHttpSetOption(request.handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context)) {
+            delete held;
+            return false;
+        }
+
         if (!::WinHttpSendRequest(request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
                                   context) ||
-            !await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, deadline)) {
+            !await(*exchange, WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, deadline)) {
             return false;
         }
         if (!::WinHttpReceiveResponse(request.handle, nullptr) ||
-            !await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, deadline)) {
+            !await(*exchange, WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, deadline)) {
             return false;
         }
         DWORD status = 0;
@@ -146,55 +167,29 @@ class WinHttp final : public AdHttp {
             return false;
         }
         for (;;) {
-            if (!::WinHttpReadData(request.handle, buffer_.data(), kReadChunk, nullptr) ||
-                !await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, deadline)) {
+            if (!::WinHttpReadData(request.handle, exchange->buffer.data(), kReadChunk, nullptr) ||
+                !await(*exchange, WINHTTP_CALLBACK_STATUS_READ_COMPLETE, deadline)) {
                 return false;
             }
-            if (exchange_.bytes == 0) return true;
-            if (body.size() + exchange_.bytes > limit) return false;
-            body.append(buffer_.data(), exchange_.bytes);
+            if (exchange->bytes == 0) return true;
+            if (body.size() + exchange->bytes > limit) return false;
+            body.append(exchange->buffer.data(), exchange->bytes);
         }
     }
 
   private:
-    // The request handle, closed on the worker's thread: WinHTTP may still call back for it, and may still write
-    // into the read buffer, until its closing has been reported, so that is waited for.
-    struct Request : Internet {
-        Exchange& exchange;
-        bool announced = false;
-        Request(Exchange& exchange, HINTERNET opened) : Internet(opened), exchange(exchange) {
-            ::ResetEvent(exchange.completed);
-            ::ResetEvent(exchange.closed);
-            const auto context = reinterpret_cast<DWORD_PTR>(&exchange);
-            announced = handle && ::WinHttpSetOption(handle, WINHTTP_OPTION_CONTEXT_VALUE,
-                                                     const_cast<DWORD_PTR*>(&context), sizeof context);
-            if (!announced && handle) {
-                ::WinHttpCloseHandle(handle);
-                handle = nullptr;
-            }
-        }
-        ~Request() {
-            if (!handle) return;
-            ::WinHttpCloseHandle(handle);
-            handle = nullptr;
-            ::WaitForSingleObject(exchange.closed, INFINITE);
-        }
-    };
-
     // Waits for the completion of the call just made. False on an error, a cancellation or the deadline; the
     // call may then still be in flight, and closing its request ends it.
-    bool await(DWORD expected, Clock::time_point deadline) {
+    bool await(const Exchange& exchange, DWORD expected, Clock::time_point deadline) const {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        const HANDLE events[2] = {exchange_.completed, cancel_};
+        const HANDLE events[2] = {exchange.completed, cancel_};
         const DWORD woke = ::WaitForMultipleObjects(2, events, FALSE, static_cast<DWORD>(left));
-        return woke == WAIT_OBJECT_0 && !cancelled_ && exchange_.status == expected;
+        return woke == WAIT_OBJECT_0 && !cancelled_ && exchange.status == expected;
     }
 
     const std::atomic<bool>& cancelled_;
     const AdFetchLimits& limits_;
-    std::vector<char> buffer_;
-    Exchange exchange_;
     HANDLE cancel_ = nullptr;
     HINTERNET session_ = nullptr;
     bool ready_ = false;
