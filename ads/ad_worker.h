@@ -17,6 +17,8 @@
 
 namespace zuvo {
 
+class AdHttp;
+
 // The two ad hosts (scheme and host, no trailing slash): the program's own, or those named by the environment
 // variable ZUVO_AD_HOSTS as "URL1,URL2".
 std::vector<std::string> adHosts();
@@ -42,10 +44,8 @@ class TMyThread {
     void wait();
 
   private:
-    class Http;
-
     void run();
-    void fetch(Http& http);
+    void fetch(AdHttp& http);
     template <class Step>
     void post(Step step);
 
@@ -58,7 +58,7 @@ class TMyThread {
     std::atomic<bool> cancelled_{false};
     // The run's connection while it has one, for the window to wake when it cancels.
     std::mutex httpMutex_;
-    Http* http_ = nullptr;
+    AdHttp* http_ = nullptr;
     std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,6 +12,12 @@
 #include <vector>
 
 namespace zuvo::test {
+
+#ifdef _WIN32
+using Socket = std::uintptr_t;  // the SOCKET of Winsock, without its header in every test
+#else
+using Socket = int;
+#endif
 
 class HttpServer {
   public:
@@ -29,20 +36,22 @@ class HttpServer {
     std::string base() const;
     // Paths without a reply get 404.
     void reply(const std::string& path, Reply reply);
+    // A "302 Found" to location.
+    void redirect(const std::string& path, const std::string& location);
     int requests(const std::string& path) const;
 
   private:
     void serve();
-    void answer(int connection);
+    void answer(Socket connection);
 
-    int listener_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    Socket listener_{};
     int port_ = 0;
+    std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
+    std::map<std::string, std::string> locations_;
     std::map<std::string, int> requests_;
-    std::vector<int> hanging_;
+    std::vector<Socket> hanging_;
     std::thread thread_;
 };
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "bank/gbk.h"
+#include "base/paths.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_bank.h"
@@ -35,6 +38,21 @@ std::string adPage(const std::vector<std::string>& bannerFiles) {
     return utf8ToGbk(page);
 }
 
+// Sets an environment variable, or removes it for a null value.
+void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+#endif
+}
+
+bool exists(const std::string& path) { return fs::exists(toPath(path)); }
+
 class Worker : public testing::Test {
   protected:
     void SetUp() override {
@@ -48,7 +66,8 @@ class Worker : public testing::Test {
         worker.wait();
         platform.runUiTasks();
     }
-    fs::path file(const std::string& name) const { return fs::path(folder.dir()) / name; }
+    // Where the worker puts a banner file, as it names it to the display.
+    std::string file(const std::string& name) const { return folder.dir() + "/" + name; }
 
     test::TestBank folder;
     test::HttpServer first;
@@ -69,12 +88,12 @@ TEST_F(Worker, InvalidFirstPageLeadsToTheSecondHostForPageAndBanners) {
     EXPECT_EQ(first.requests("/b1.gif"), 0);
     EXPECT_EQ(test::fileBytes(file("b1.gif")), "GIF89a-one");
     EXPECT_EQ(test::fileBytes(file("b2.gif")), "GIF89a-two");
-    EXPECT_FALSE(fs::exists(file("b1.gif.part")));
+    EXPECT_FALSE(exists(file("b1.gif.part")));
     EXPECT_EQ(ads.lists.AdCount, 2);
     EXPECT_EQ(ads.lists.Link1Text[1], "驾校报名");
     EXPECT_EQ(ads.AdIndex, 2) << "left at the last banner fetched";
     EXPECT_EQ(form.LbTextLink2.caption, "安全驾驶");
-    EXPECT_EQ(form.ShockwaveFlash1.Movie, file("b1.gif").string());
+    EXPECT_EQ(form.ShockwaveFlash1.Movie, file("b1.gif"));
     EXPECT_TRUE(form.TimerAd.enabled);
     EXPECT_TRUE(form.TimerRoll.enabled);
 }
@@ -84,7 +103,7 @@ TEST_F(Worker, FirstHostRefusingTheConnectionLeadsToTheSecond) {
     second.reply("/b1.gif", {200, "GIF89a"});
     run({test::refusingBase(), second.base()});
     EXPECT_EQ(ads.lists.AdCount, 1);
-    EXPECT_TRUE(fs::exists(file("b1.gif")));
+    EXPECT_TRUE(exists(file("b1.gif")));
 }
 
 TEST_F(Worker, BothHostsFailingShowNothing) {
@@ -95,7 +114,49 @@ TEST_F(Worker, BothHostsFailingShowNothing) {
     EXPECT_FALSE(form.LbTextLink1.visible);
     EXPECT_FALSE(form.TimerAd.enabled);
     EXPECT_EQ(form.ShockwaveFlash1.loads, 0u);
-    EXPECT_TRUE(fs::is_empty(folder.dir()));
+    EXPECT_TRUE(fs::is_empty(toPath(folder.dir())));
+}
+
+// Only http and https go to the network: a host named with another scheme, here one that would read a local
+// file holding a valid page, counts as a failed host.
+TEST_F(Worker, AHostOfAnotherSchemeIsRefused) {
+    std::ofstream(toPath(file("raq.htm")), std::ios::binary) << adPage({"local.gif"});
+    std::string local = folder.dir();
+    std::replace(local.begin(), local.end(), '\\', '/');
+    second.reply("/raq.htm", {200, adPage({"b2.gif"})});
+    second.reply("/b2.gif", {200, "GIF89a"});
+    run({"file://" + std::string(local.front() == '/' ? "" : "/") + local, second.base()});
+    EXPECT_EQ(ads.lists.AdFile[1], "b2.gif");
+    EXPECT_TRUE(exists(file("b2.gif")));
+}
+
+// A redirect is never followed, wherever it leads: the first host counts as failed.
+TEST_F(Worker, ARedirectIsNotFollowed) {
+    first.redirect("/raq.htm", second.base() + "/raq.htm");
+    second.reply("/raq.htm", {200, adPage({"b1.gif"})});
+    run({first.base(), test::refusingBase()});
+    EXPECT_EQ(second.requests("/raq.htm"), 0);
+    EXPECT_EQ(ads.lists.AdCount, 0);
+}
+
+TEST_F(Worker, AHostThatNeverAnswersIsLeftAtTheTimeLimit) {
+    first.reply("/raq.htm", {200, "", true});
+    second.reply("/raq.htm", {200, adPage({"b1.gif"})});
+    second.reply("/b1.gif", {200, "GIF89a"});
+    AdFetchLimits limits;
+    limits.totalTimeoutMs = 300;
+    TMyThread worker(ads, platform, {first.base(), second.base()}, limits);
+    worker.Start();
+    // Watched from here, so that a worker held for good fails the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (second.requests("/raq.htm") == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(second.requests("/raq.htm"), 1) << "the first host still holds the worker";
+    worker.wait();
+    platform.runUiTasks();
+    EXPECT_EQ(ads.lists.AdCount, 1);
+    EXPECT_TRUE(exists(file("b1.gif")));
 }
 
 TEST_F(Worker, MissingBannerIsSkippedAndTheRunGoesOn) {
@@ -103,16 +164,16 @@ TEST_F(Worker, MissingBannerIsSkippedAndTheRunGoesOn) {
     first.reply("/b2.gif", {200, "GIF89a-two"});
     run({first.base(), second.base()});
     EXPECT_EQ(first.requests("/b1.gif"), 1);
-    EXPECT_FALSE(fs::exists(file("b1.gif")));
-    EXPECT_TRUE(fs::exists(file("b2.gif")));
+    EXPECT_FALSE(exists(file("b1.gif")));
+    EXPECT_TRUE(exists(file("b2.gif")));
     // The hand-over still takes place, with the path where banner 1 would be.
-    EXPECT_EQ(form.ShockwaveFlash1.Movie, file("b1.gif").string());
+    EXPECT_EQ(form.ShockwaveFlash1.Movie, file("b1.gif"));
     EXPECT_TRUE(form.LbTextLink1.visible);
     EXPECT_TRUE(form.TimerAd.enabled);
 }
 
 TEST_F(Worker, ExistingBannerIsNotFetchedAgain) {
-    std::ofstream(file("b1.gif")) << "from an earlier run";
+    std::ofstream(toPath(file("b1.gif"))) << "from an earlier run";
     first.reply("/raq.htm", {200, adPage({"b1.gif"})});
     first.reply("/b1.gif", {200, "new"});
     run({first.base(), second.base()});
@@ -128,7 +189,7 @@ TEST_F(Worker, ABannerNameIsAskedForAsThePageWroteIt) {
     run({first.base(), second.base()});
     EXPECT_EQ(first.requests("/a%20b.gif"), 1);
     EXPECT_EQ(first.requests("/a%2520b.gif"), 0);
-    EXPECT_TRUE(fs::exists(file("a%20b.gif")));
+    EXPECT_TRUE(exists(file("a%20b.gif")));
 }
 
 TEST_F(Worker, RefusedFileNamesAreSkipped) {
@@ -136,8 +197,8 @@ TEST_F(Worker, RefusedFileNamesAreSkipped) {
     first.reply("/b3.gif", {200, "GIF89a"});
     run({first.base(), second.base()});
     EXPECT_EQ(first.requests("/..%2Fescape.gif") + first.requests("/../escape.gif") + first.requests("/escape.gif"), 0);
-    EXPECT_FALSE(fs::exists(fs::path(folder.dir()).parent_path() / "escape.gif"));
-    EXPECT_TRUE(fs::exists(file("b3.gif")));
+    EXPECT_FALSE(fs::exists(toPath(folder.dir()).parent_path() / "escape.gif"));
+    EXPECT_TRUE(exists(file("b3.gif")));
     EXPECT_EQ(form.ShockwaveFlash1.Movie, "") << "banner 1 was refused; the links are handed over all the same";
     EXPECT_TRUE(form.LbTextLink1.visible);
     EXPECT_TRUE(form.TimerAd.enabled);
@@ -153,8 +214,8 @@ TEST_F(Worker, OversizedPageOrBannerCountsAsAFailedRequest) {
     run({first.base(), second.base()}, limits);
     EXPECT_EQ(second.requests("/raq.htm"), 1);
     EXPECT_EQ(ads.lists.AdCount, 1);
-    EXPECT_FALSE(fs::exists(file("b1.gif")));
-    EXPECT_FALSE(fs::exists(file("b1.gif.part")));
+    EXPECT_FALSE(exists(file("b1.gif")));
+    EXPECT_FALSE(exists(file("b1.gif.part")));
 }
 
 TEST_F(Worker, AFiftyMebibytePageIsCutOffAndTheSecondHostServes) {
@@ -210,13 +271,13 @@ TEST_F(Worker, ResultsArrivingAfterTheDisplayHasGoneAreDropped) {
 }
 
 TEST(AdHosts, TheEnvironmentReplacesTheProgramsOwn) {
-    unsetenv("ZUVO_AD_HOSTS");
+    setEnvironment("ZUVO_AD_HOSTS", nullptr);
     const auto own = adHosts();
     ASSERT_EQ(own.size(), 2u);
     for (const auto& host : own) EXPECT_NE(host.find(".example"), std::string::npos) << host;
-    setenv("ZUVO_AD_HOSTS", "http://127.0.0.1:1/,http://127.0.0.1:2", 1);
+    setEnvironment("ZUVO_AD_HOSTS", "http://127.0.0.1:1/,http://127.0.0.1:2");
     EXPECT_EQ(adHosts(), (std::vector<std::string>{"http://127.0.0.1:1", "http://127.0.0.1:2"}));
-    unsetenv("ZUVO_AD_HOSTS");
+    setEnvironment("ZUVO_AD_HOSTS", nullptr);
 }
 
 }  // namespace
