@@ -70,9 +70,10 @@ class ChildProcess {
 // page, which cannot hold every path, so they are read anew from the wide command line.
 std::vector<std::string> utf8Arguments(int argc, char** argv);
 
-// Runs body with an ordinary user's rights, for a test of a file that may not be written. Root writes read-only
-// files, so as root body runs in a forked process that gave the folder to user nobody and became it; a failure
-// there fails the test. Anywhere else (Windows too, where a read-only file is read-only for everyone) it runs here.
+// Runs body with an ordinary user's rights, for a test of a file that may not be written: here, where this user
+// cannot write a read-only file. Root can, so as root body runs in a forked process that gave the folder to user
+// nobody and became it; a failure there fails the test. Windows refuses a read-only file to everyone, but Wine run
+// by root does not: there the test is skipped.
 void asOrdinaryUser(const std::string& dir, const std::function<void()>& body);
 
 }  // namespace zuvo::test

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "base/paths.h"
 #include "tests/support/child_process.h"
 
 #ifndef _WIN32
@@ -12,12 +14,29 @@
 
 namespace zuvo::test {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether this user writes a file that is read-only.
+bool writesReadOnlyFiles(const std::string& dir) {
+    const fs::path probe = toPath(dir) / "read-only-probe";
+    std::ofstream(probe).put('x');
+    fs::permissions(probe, fs::perms::owner_read);
+    const bool written = std::ofstream(probe, std::ios::app).put('x').flush().good();
+    fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(probe);
+    return written;
+}
+
+}  // namespace
+
 void asOrdinaryUser(const std::string& dir, const std::function<void()>& body) {
+    if (!writesReadOnlyFiles(dir)) return body();
 #ifdef _WIN32
-    body();
+    // Windows refuses a read-only file to everyone; Wine run by root does not, and has no other user to become.
+    GTEST_SKIP() << "this user writes read-only files, which Windows lets no one do";
 #else
-    namespace fs = std::filesystem;
-    if (geteuid() != 0) return body();
     constexpr uid_t kNobody = 65534;
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
