@@ -302,7 +302,7 @@ const HostileCase kCases[] = {
      [](const Files& f) {
          std::error_code refused;
          fs::create_symlink(toPath(f.canary()), toPath(f.out() + ".upgrading"), refused);
-         if (refused) GTEST_SKIP() << "this user may make no symbolic link: " << refused.message();
+         if (refused) GTEST_SKIP() << "no symbolic link can be made here: " << refused.message();
      },
      "",
      kLearnersKeyPoints,
