@@ -16,11 +16,25 @@ extern char** environ;
 
 namespace zuvo::test {
 
+namespace {
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
 struct ChildProcess::Handles {
     pid_t pid = -1;
     int input = -1;   // the write end of the child's standard input
     int output = -1;  // the read end of its standard output
     std::optional<Ending> ended;
+
+    ~Handles() {
+        closeFd(input);
+        closeFd(output);
+    }
 };
 
 namespace {
@@ -31,11 +45,6 @@ Ending endingOf(int status) {
     ending.exited = WIFEXITED(status);
     ending.code = ending.exited ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : status;
     return ending;
-}
-
-void closeFd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
 }
 
 // Closes what a failed start leaves open, and keeps the first error.
@@ -70,10 +79,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildS
         if (pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error(std::strerror(errno));
         spawn.childEnds[0] = in[0];
         handles_->input = in[1];
-        if (pipe2(out, O_CLOEXEC) != 0) {
-            closeFd(handles_->input);
-            throw std::runtime_error(std::strerror(errno));
-        }
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error(std::strerror(errno));
         spawn.childEnds[1] = out[1];
         handles_->output = out[0];
         // dup2 leaves the copy open across exec; the originals close with it.
@@ -86,8 +92,6 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildS
     }
     const int failed = posix_spawn(&handles_->pid, argv[0], &spawn.actions, nullptr, argv.data(), environ);
     if (failed != 0) {
-        closeFd(handles_->input);
-        closeFd(handles_->output);
         throw std::runtime_error("cannot start " + command.at(0) + ": " + std::strerror(failed));
     }
 }
@@ -95,13 +99,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildS
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept = default;
 
 ChildProcess::~ChildProcess() {
-    if (!handles_) return;
-    if (!handles_->ended) {
-        kill();
-        wait();
-    }
-    closeFd(handles_->input);
-    closeFd(handles_->output);
+    if (!handles_) return;  // moved from
+    kill();
+    wait();
 }
 
 void ChildProcess::kill() {

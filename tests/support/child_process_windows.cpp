@@ -84,6 +84,12 @@ struct ChildProcess::Handles {
     HANDLE input = nullptr;
     HANDLE output = nullptr;
     std::optional<Ending> ended;
+
+    ~Handles() {
+        closeHandle(process);
+        closeHandle(input);
+        closeHandle(output);
+    }
 };
 
 std::string Ending::describe() const {
@@ -96,56 +102,46 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildS
     std::wstring line;
     for (const std::string& arg : command) line += (line.empty() ? L"" : L" ") + quoted(widen(arg));
 
+    // What a failed start made closes with handles_ and child.
     ChildEnds child;
-    try {
-        if (streams.talk) {
-            makePipe(child.ends[0], handles_->input, true);
-            makePipe(child.ends[1], handles_->output, false);
-        } else {
-            child.ends[0] = inheritable(STD_INPUT_HANDLE);
-            child.ends[1] = inheritable(STD_OUTPUT_HANDLE);
-        }
-        if (streams.errorsTo.empty()) {
-            child.ends[2] = inheritable(STD_ERROR_HANDLE);
-        } else {
-            SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-            child.ends[2] = CreateFileW(widen(streams.errorsTo).c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (child.ends[2] == INVALID_HANDLE_VALUE) throw systemError("cannot make " + streams.errorsTo);
-        }
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = child.ends[0];
-        startup.hStdOutput = child.ends[1];
-        startup.hStdError = child.ends[2];
-        PROCESS_INFORMATION started{};
-        // The program by its path, never searched for; the command line is written to by CreateProcessW.
-        if (!CreateProcessW(widen(command.at(0)).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                            &startup, &started)) {
-            throw systemError("cannot start " + command.at(0));
-        }
-        CloseHandle(started.hThread);
-        handles_->process = started.hProcess;
-    } catch (...) {
-        closeHandle(handles_->input);
-        closeHandle(handles_->output);
-        throw;
+    if (streams.talk) {
+        makePipe(child.ends[0], handles_->input, true);
+        makePipe(child.ends[1], handles_->output, false);
+    } else {
+        child.ends[0] = inheritable(STD_INPUT_HANDLE);
+        child.ends[1] = inheritable(STD_OUTPUT_HANDLE);
     }
+    if (streams.errorsTo.empty()) {
+        child.ends[2] = inheritable(STD_ERROR_HANDLE);
+    } else {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        child.ends[2] = CreateFileW(widen(streams.errorsTo).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (child.ends[2] == INVALID_HANDLE_VALUE) throw systemError("cannot make " + streams.errorsTo);
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = child.ends[0];
+    startup.hStdOutput = child.ends[1];
+    startup.hStdError = child.ends[2];
+    PROCESS_INFORMATION started{};
+    // The program by its path, never searched for; the command line is written to by CreateProcessW.
+    if (!CreateProcessW(widen(command.at(0)).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        throw systemError("cannot start " + command.at(0));
+    }
+    CloseHandle(started.hThread);
+    handles_->process = started.hProcess;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept = default;
 
 ChildProcess::~ChildProcess() {
-    if (!handles_) return;
-    if (!handles_->ended) {
-        kill();
-        wait();
-    }
-    closeHandle(handles_->process);
-    closeHandle(handles_->input);
-    closeHandle(handles_->output);
+    if (!handles_) return;  // moved from
+    kill();
+    wait();
 }
 
 void ChildProcess::kill() {
