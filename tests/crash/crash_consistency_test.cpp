@@ -5,11 +5,7 @@
 // earned. And of the move of the record out of a bank of the previous version: after every kill it is whole in the bank
 // or in the record file.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +23,11 @@
 #include "bank/bank_upgrade.h"
 #include "bank/schema.h"
 #include "bank/sqlite_file.h"
+#include "base/paths.h"
 #include "core/exam_rules.h"
 #include "core/learner_record.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_bank.h"
-
-extern char** environ;
 
 namespace zuvo {
 namespace {
@@ -90,13 +86,13 @@ std::string journalOf(const std::string& bankPath) { return bankPath + "-journal
 // A journal the next opener must play back: there, not empty, its header written. One whose first byte is still
 // zero was never synced, so the bank file was not touched yet.
 bool hotJournal(const std::string& bankPath) {
-    std::ifstream in(journalOf(bankPath), std::ios::binary);
+    std::ifstream in(toPath(journalOf(bankPath)), std::ios::binary);
     char first = 0;
     return in.get(first) && first != 0;
 }
 
 std::string recordBeside(const std::string& bankPath) {
-    return (std::filesystem::path(bankPath).parent_path() / kRecordFileName).string();
+    return fromPath(toPath(bankPath).parent_path() / kRecordFileName);
 }
 
 // Attaches the record file beside the bank as the program does, as schema jl; false with the engine's message.
@@ -194,37 +190,21 @@ int markedRows(const std::string& path) {
     return marked;
 }
 
-std::string describeStatus(int status) {
-    if (WIFEXITED(status)) return "exited on its own with status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return "died of signal " + std::to_string(WTERMSIG(status));
-    return "status " + std::to_string(status);
-}
-
 // Starts workers with these arguments (each program first), all at once, and kills them after waitUs. Empty when
 // the kill ended them all; otherwise how one ended instead.
 std::string killedAfter(const std::vector<std::vector<std::string>>& workers, int waitUs) {
-    std::vector<pid_t> started;
+    std::vector<test::ChildProcess> started;
     std::string failure;
-    for (const auto& args : workers) {
-        std::vector<char*> argv;
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        pid_t worker = 0;
-        if (posix_spawn(&worker, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            failure = "cannot start " + args[0];
-            break;
-        }
-        started.push_back(worker);
+    try {
+        for (const auto& args : workers) started.emplace_back(args);
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-    if (failure.empty()) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
-    for (pid_t worker : started) ::kill(worker, SIGKILL);
-    for (pid_t worker : started) {
-        int status = 0;
-        if (waitpid(worker, &status, 0) != worker) {
-            failure = "lost a worker";
-        } else if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) && failure.empty()) {
-            failure = "a worker " + describeStatus(status);
-        }
+    for (test::ChildProcess& worker : started) worker.kill();
+    for (test::ChildProcess& worker : started) {
+        const test::Ending ending = worker.wait();
+        if (!ending.killed && failure.empty()) failure = "a worker " + ending.describe();
     }
     return failure;
 }
@@ -265,7 +245,7 @@ unsigned seedOfRun() {
 // Makes the record file's tables beside the bank, so that a check before the first hand-in finds them empty.
 void makeRecord(const std::string& bankPath) {
     SqliteFile bank(bankPath, SQLITE_OPEN_READWRITE);
-    std::ofstream(recordBeside(bankPath), std::ios::binary | std::ios::app);
+    std::ofstream(toPath(recordBeside(bankPath)), std::ios::binary | std::ios::app);
     bank.exec("attach database '" + recordBeside(bankPath) + "' as jl");
     for (const char* table : schema::kRecordTables) bank.exec(table);
 }
@@ -318,33 +298,27 @@ TEST(CrashConsistency, AHotJournalLeftByAKillIsPlayedBackByTheNextOpener) {
     makeRecord(bank.path());
     // A change too large for a tiny page cache spills into the bank file before it commits; the kill then leaves
     // a bank file holding part of it, and the journal to undo that.
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(bank.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, "pragma cache_size = 10; begin; update word set zdtm = '1'", nullptr, nullptr, nullptr) !=
-                SQLITE_OK) {
-            _exit(1);
-        }
-        raise(SIGKILL);
-        _exit(2);
+    {
+        test::ChildProcess holder(
+            {ZUVO_SQL_HOLDER, bank.path(), "pragma cache_size = 10; begin; update word set zdtm = '1'"},
+            test::ChildStreams::talking());
+        ASSERT_EQ(holder.receive(), 'R');
+        holder.kill();
+        const test::Ending ending = holder.wait();
+        ASSERT_TRUE(ending.killed) << ending.describe();
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << describeStatus(status);
     ASSERT_TRUE(hotJournal(bank.path()));
 
     // Without its journal the file shows the half-made change: the journal, not luck, is what undoes it.
     const test::TestBank orphan;
-    std::filesystem::copy_file(bank.path(), orphan.path());
+    std::filesystem::copy_file(toPath(bank.path()), toPath(orphan.path()));
     EXPECT_GT(markedRows(orphan.path()), 0);
 
     const BankCheck check = checkBank(bank.path());
     EXPECT_EQ(check.integrity, "ok");
     EXPECT_EQ(check.faults, "");
     EXPECT_EQ(check.markedPapers, 0);
-    EXPECT_FALSE(std::filesystem::exists(journalOf(bank.path())));
+    EXPECT_FALSE(std::filesystem::exists(toPath(journalOf(bank.path()))));
     EXPECT_EQ(markedRows(bank.path()), 0);
 }
 
@@ -355,6 +329,13 @@ struct Steps {
     int killsAfterAStep = 0;
     int maxUs = 0;
 };
+
+// The steps a worker counted in this file: its size, none before the first.
+std::uintmax_t countOf(const std::string& counted) {
+    std::error_code absent;
+    const std::uintmax_t size = std::filesystem::file_size(toPath(counted), absent);
+    return absent ? 0 : size;
+}
 
 // Starts the workers `kills` times, killing them at random within the window, and after every kill asks faults() what
 // a fresh opener finds wrong (empty when all is whole). One worker adds a byte to `counted` after every step it
@@ -374,7 +355,7 @@ Steps killCountedSteps(const std::vector<std::vector<std::string>>& workers, con
         const std::string found = faults();
         EXPECT_EQ(found, "") << "kill " << kill;
         if (!ended.empty() || !found.empty()) break;
-        const std::uintmax_t done = std::filesystem::exists(counted) ? std::filesystem::file_size(counted) : 0;
+        const std::uintmax_t done = countOf(counted);
         steps.killsAfterAStep += done > steps.done;
         window.record(done > steps.done);
         steps.done = done;
@@ -451,7 +432,7 @@ struct UpgradeFolders {
     UpgradeFolders() {
         writeBank(upgradeSource(false), bundledA);
         writeBank(upgradeSource(true), bundledB);
-        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(toPath(data));
         writeBank(upgradeSource(false), copy);
         {
             SqliteFile learner(copy, SQLITE_OPEN_READWRITE);
@@ -492,8 +473,7 @@ TEST(CrashConsistency, UpgradesBesideARunningInstanceLoseNoneOfItsAnswers) {
           std::to_string(kLearnersKeyPoints + 1), std::to_string(kUpgradeQuestions), written},
          {ZUVO_UPGRADE_WORKER, folders.data, folders.bundledA, folders.bundledB, starts}},
         written, kUpgradeKills, kMaxUpgradeWaitUs, [&] {
-            const int counted =
-                std::filesystem::exists(written) ? static_cast<int>(std::filesystem::file_size(written)) : 0;
+            const int counted = static_cast<int>(countOf(written));
             std::string content;
             const std::string faults =
                 upgradeFaults(folders.copy, folders.versionA, folders.versionB, content, counted, true);

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "core/main_window.h"
 #include "core/text.h"
+#include "tests/support/child_process.h"
 #include "tests/support/window_logic.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string wrongAnswer(const std::string& kind, const std::string& standard) {
 
 class Worker {
   public:
-    explicit Worker(const char* folder) : window_(folder) {
+    explicit Worker(const std::string& folder) : window_(folder) {
         main_.FormCreate();
         main_.xunhuanWord(1);
     }
@@ -89,12 +90,13 @@ class Worker {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    const std::vector<std::string> args = test::utf8Arguments(argc, argv);
+    if (args.size() != 2) {
         std::fprintf(stderr, "usage: hand_in_worker BANK_FOLDER\n");
         return 2;
     }
     try {
-        Worker(argv[1]).run();
+        Worker(args[1]).run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hand_in_worker: %s\n", e.what());
         return 1;

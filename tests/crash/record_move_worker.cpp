@@ -4,31 +4,34 @@
 // that version held it, so that the next start moves it again. A file gains one byte after every move.
 #include <cstdio>
 #include <exception>
+#include <fstream>
 
 #include "bank/schema.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "core/main_window.h"
+#include "tests/support/child_process.h"
 #include "tests/support/window_logic.h"
 
 int main(int argc, char** argv) {
     using namespace zuvo;
-    if (argc != 3) {
+    const std::vector<std::string> args = test::utf8Arguments(argc, argv);
+    if (args.size() != 3) {
         std::fprintf(stderr, "usage: record_move_worker BANK_FOLDER COUNT_FILE\n");
         return 2;
     }
-    std::FILE* count = std::fopen(argv[2], "ab");
+    std::ofstream count(toPath(args[2]), std::ios::binary | std::ios::app);
     if (!count) {
-        std::fprintf(stderr, "record_move_worker: cannot open %s\n", argv[2]);
+        std::fprintf(stderr, "record_move_worker: cannot open %s\n", args[2].c_str());
         return 1;
     }
     try {
         for (;;) {
-            test::WindowLogic window(argv[1]);
+            test::WindowLogic window(args[1]);
             window.main.FormCreate();
             Connection& bank = window.data.ADOConnection1;
             if (!bank.attached(schema::kRecordSchema)) throw Error("the start reached no record file");
-            std::fputc('.', count);
-            std::fflush(count);
+            count.put('.').flush();
             // Each question belongs to one exam type here: its practice row goes back as it came.
             bank.transaction([&bank] {
                 for (const char* sql :

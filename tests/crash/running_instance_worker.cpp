@@ -10,41 +10,44 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "bank/data_module.h"
 #include "bank/statements.h"
+#include "base/paths.h"
 #include "core/data_folders.h"
+#include "tests/support/child_process.h"
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    const std::vector<std::string> args = zuvo::test::utf8Arguments(argc, argv);
+    if (args.size() != 6) {
         std::fprintf(stderr, "usage: running_instance_worker DATA_FOLDER BUNDLED FIRST_ID LAST_ID COUNT_FILE\n");
         return 2;
     }
-    const std::string data = argv[1];
-    const std::string counted = argv[5];
-    std::FILE* count = std::fopen(counted.c_str(), "ab");
+    const std::string& data = args[1];
+    const std::filesystem::path counted = zuvo::toPath(args[5]);
+    std::ofstream count(counted, std::ios::binary | std::ios::app);
     if (!count) {
-        std::fprintf(stderr, "running_instance_worker: cannot open %s\n", counted.c_str());
+        std::fprintf(stderr, "running_instance_worker: cannot open %s\n", args[5].c_str());
         return 1;
     }
     try {
-        const zuvo::PreparedBank bank = zuvo::prepareDataFolders({data, data + "cache/", argv[2]});
+        const zuvo::PreparedBank bank = zuvo::prepareDataFolders({data, data + "cache/", args[2]});
         if (!bank.notice.empty() || bank.readOnly) {
             std::fprintf(stderr, "running_instance_worker: %s\n", bank.notice.c_str());
             return 1;
         }
         zuvo::DataModule module;
         module.DataModuleCreate(bank.folder);
-        const std::int64_t first = std::stoll(argv[3]);
-        const std::int64_t questions = std::stoll(argv[4]) - first + 1;
+        const std::int64_t first = std::stoll(args[3]);
+        const std::int64_t questions = std::stoll(args[4]) - first + 1;
         for (auto k = static_cast<std::int64_t>(std::filesystem::file_size(counted));; ++k) {
             const std::int64_t id = first + k % questions;
             module.ADOConnection1.run(k / questions % 2 == 0 ? zuvo::statements::markKeyPoints({id})
                                                              : zuvo::statements::clearKeyPoint(id));
-            std::fputc('.', count);
-            std::fflush(count);
+            count.put('.').flush();
             // A learner answers now and then: the starts in between find the copy held, not busy.
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -3,16 +3,15 @@
 // nothing lost once the bank is usable again.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "bank/data_module.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "core/main_window.h"
+#include "tests/support/child_process.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/test_bank.h"
 #include "tests/support/window_logic.h"
@@ -62,13 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"empty_file", [](const test::TestBank& b) { b.writeFile(""); }, "no such table: tmlx"},
         DamageCase{"a_folder",
                    [](const test::TestBank& b) {
-                       fs::remove(b.path());
-                       fs::create_directory(b.path());
+                       fs::remove(toPath(b.path()));
+                       fs::create_directory(toPath(b.path()));
                    },
                    "unable to open database file: {path}"},
-        DamageCase{"cut_in_half",
-                   [](const test::TestBank& b) { fs::resize_file(b.path(), fs::file_size(b.path()) / 2); },
-                   "database disk image is malformed"},
+        DamageCase{
+            "cut_in_half",
+            [](const test::TestBank& b) { fs::resize_file(toPath(b.path()), fs::file_size(toPath(b.path())) / 2); },
+            "database disk image is malformed"},
         DamageCase{"no_question_table", [](const test::TestBank& b) { b.exec("drop table word"); },
                    "no such table: word"},
         DamageCase{"endless_view_for_a_table",
@@ -109,35 +109,15 @@ std::string keyPoints(const std::string& path) {
     return flags;
 }
 
-// Runs body as an ordinary user: root writes to read-only files, so a root test gives up its rights in a child
-// process first. The child reports its failures through its exit status.
-void asOrdinaryUser(const std::string& dir, const std::function<void()>& body) {
-    if (geteuid() != 0) return body();
-    constexpr uid_t kNobody = 65534;
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                             fs::perms::others_exec);
-    for (const auto& entry : fs::directory_iterator(dir)) ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
-        if (dropped) body();
-        _exit(!dropped || testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the ordinary user's part failed, see above";
-}
-
 // A hand-in refused while the bank is read-only, or none tried: either way the first hand-in once the file is
 // writable again succeeds, though the bank was opened anew, read-only, in between.
 TEST(ReadOnlyBank, HandInFailsWithTheEnginesMessageAndSucceedsOnceWritable) {
     for (const bool refusedFirst : {true, false}) {
         SCOPED_TRACE(refusedFirst ? "a hand-in refused first" : "only read while read-only");
         test::TestBank bank(twoQuestions());
-        asOrdinaryUser(bank.dir(), [&bank, refusedFirst] {
-            fs::permissions(bank.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        test::asOrdinaryUser(bank.dir(), [&bank, refusedFirst] {
+            fs::permissions(toPath(bank.path()),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             Started s(bank.dir());
             s.main.FormCreate();
             answerPaperWrongly(s.main);
@@ -148,7 +128,7 @@ TEST(ReadOnlyBank, HandInFailsWithTheEnginesMessageAndSucceedsOnceWritable) {
                 EXPECT_EQ(keyPoints(bank.path()), ",,");
             }
             s.main.BtnPerClick();
-            fs::permissions(bank.path(), fs::perms::owner_write, fs::perm_options::add);
+            fs::permissions(toPath(bank.path()), fs::perms::owner_write, fs::perm_options::add);
             s.main.BtnExitClick();
             EXPECT_TRUE(s.main.state.handedIn()) << "the first hand-in once the bank is writable";
             EXPECT_EQ(s.platform.questions.back(), scoreText(0));
@@ -160,40 +140,20 @@ TEST(ReadOnlyBank, HandInFailsWithTheEnginesMessageAndSucceedsOnceWritable) {
 // Another process holds the bank's write lock until told to let go.
 class LockingProcess {
   public:
-    explicit LockingProcess(const std::string& path) {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release_) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.c_str(), &db);
-            const bool locked = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-            char byte = locked ? 'L' : 'F';
-            (void)!write(ready[1], &byte, 1);
-            (void)!read(release_[0], &byte, 1);
-            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            _exit(0);
-        }
-        char byte = 0;
-        locked_ = read(ready[0], &byte, 1) == 1 && byte == 'L';
-        close(ready[0]);
-        close(ready[1]);
-    }
+    explicit LockingProcess(const std::string& path)
+        : holder_({ZUVO_SQL_HOLDER, path, "begin exclusive"}, test::ChildStreams::talking()),
+          locked_(holder_.receive() == 'R') {}
     ~LockingProcess() { letGo(); }
     bool locked() const { return locked_; }
     void letGo() {
-        if (pid_ <= 0) return;
-        char byte = 'R';
-        (void)!write(release_[1], &byte, 1);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+        holder_.closeInput();
+        const test::Ending ending = holder_.wait();
+        EXPECT_TRUE(ending.exited && ending.code == (locked_ ? 0 : 1)) << "the locking process " << ending.describe();
     }
 
   private:
-    pid_t pid_ = -1;
-    int release_[2] = {-1, -1};
-    bool locked_ = false;
+    test::ChildProcess holder_;
+    bool locked_;
 };
 
 TEST(LockedBank, StartUpAndHandInReportTheLockAndWorkOnceItIsGone) {

@@ -3,15 +3,13 @@
 // soon, and either carries everything that is the learner's into a sound bank or leaves the output alone and says
 // why. Each hostile copy is upgraded twice, through upgradeBank and through `zuvo-bank upgrade`.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +17,8 @@
 #include "bank/bank_upgrade.h"
 #include "bank/schema.h"
 #include "bank/sqlite_file.h"
+#include "base/paths.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_bank.h"
 
 namespace zuvo {
@@ -110,15 +110,14 @@ class HostileCopies : public testing::TestWithParam<std::tuple<HostileCase, bool
             }
         }
         const std::string errors = files.dir + "/errors.txt";
-        const std::string command = "timeout 60 '" ZUVO_BANK_TOOL "' upgrade '" + files.copy() + "' '" +
-                                    files.bundled() + "' '" + files.out() + "' 2>'" + errors + "'";
-        const int status = std::system(command.c_str());
+        test::ChildProcess tool({ZUVO_BANK_TOOL, "upgrade", files.copy(), files.bundled(), files.out()},
+                                test::ChildStreams::errorsInto(errors));
+        const std::optional<test::Ending> ended = tool.waitFor(std::chrono::minutes(1));
+        if (!ended) return "the tool was stopped after a minute";
         const std::string said = test::fileBytes(errors);
-        EXPECT_TRUE(WIFEXITED(status)) << command;
-        const int code = WEXITSTATUS(status);
-        EXPECT_NE(code, 124) << "the tool was stopped after a minute";
-        if (code != 0) {
-            EXPECT_EQ(code, 1) << said;
+        EXPECT_TRUE(ended->exited) << "the tool " << ended->describe();
+        if (ended->code != 0) {
+            EXPECT_EQ(ended->code, 1) << said;
             EXPECT_EQ(said.rfind("zuvo-bank: ", 0), 0u) << said;
             return said;
         }
@@ -147,6 +146,7 @@ KeyPoints keyPointsOf(SqliteFile& bank) {
 TEST_P(HostileCopies, RunNothingOfTheCopyAndKeepAllOrSayWhy) {
     const auto& [c, throughTool] = GetParam();
     c.make(files);
+    if (IsSkipped()) return;
     const std::string canary = test::fileBytes(files.canary());
 
     const auto started = std::chrono::steady_clock::now();
@@ -155,19 +155,21 @@ TEST_P(HostileCopies, RunNothingOfTheCopyAndKeepAllOrSayWhy) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 
     EXPECT_EQ(test::fileBytes(files.canary()), canary) << "a statement of the copy ran";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(files.out() + ".upgrading"))) << "the temporary file stayed";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(toPath(files.out() + ".upgrading")))) << "the temporary file stayed";
     if (!c.refusal.empty()) {
         EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
-        EXPECT_FALSE(fs::exists(files.out())) << "a refused upgrade wrote its output";
+        EXPECT_FALSE(fs::exists(toPath(files.out()))) << "a refused upgrade wrote its output";
         return;
     }
     ASSERT_EQ(error, "");
     EXPECT_EQ(leftBehind, c.leftBehind);
 
-    struct stat info {};
-    ASSERT_EQ(::stat(files.out().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0200, 0200u) << "the learner cannot write their own bank";
-    EXPECT_EQ(info.st_mode & 0133, 0u) << "others may write, or anyone run, the learner's bank";
+    const fs::perms mode = fs::status(toPath(files.out())).permissions();
+    EXPECT_EQ(mode & fs::perms::owner_write, fs::perms::owner_write) << "the learner cannot write their own bank";
+#ifndef _WIN32
+    // Windows keeps no such bits for others: a file there is read-only or not.
+    EXPECT_EQ(mode & fs::perms(0133), fs::perms::none) << "others may write, or anyone run, the learner's bank";
+#endif
 
     SqliteFile result(files.out(), SQLITE_OPEN_READONLY);
     EXPECT_EQ(result.value("pragma integrity_check"), "ok");
@@ -214,7 +216,7 @@ const HostileCase kCases[] = {
      {}},
     {"a_damaged_page",
      [](const Files& f) {
-         std::fstream file(f.copy(), std::ios::in | std::ios::out | std::ios::binary);
+         std::fstream file(toPath(f.copy()), std::ios::in | std::ios::out | std::ios::binary);
          file.seekp(4096);
          file << std::string(4096, '\x5A');
      },
@@ -291,13 +293,17 @@ const HostileCase kCases[] = {
      {{"select a || ' ' || b from g", "21 42"}},
      {}},
     {"a_read_only_bundled_bank",
-     [](const Files& f) { fs::permissions(f.bundled(), fs::perms(0444)); },
+     [](const Files& f) { fs::permissions(toPath(f.bundled()), fs::perms(0444)); },
      "",
      kLearnersKeyPoints,
      {},
      {}},
     {"a_link_planted_where_the_temporary_file_goes",
-     [](const Files& f) { fs::create_symlink(f.canary(), f.out() + ".upgrading"); },
+     [](const Files& f) {
+         std::error_code refused;
+         fs::create_symlink(toPath(f.canary()), toPath(f.out() + ".upgrading"), refused);
+         if (refused) GTEST_SKIP() << "no symbolic link can be made here: " << refused.message();
+     },
      "",
      kLearnersKeyPoints,
      {},
@@ -323,8 +329,8 @@ TEST_F(HostileUpgrades, StopPastTheTimeLimitAndWriteNothing) {
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "the upgrade took longer than 1 ms and was stopped: " + files.copy());
     }
-    EXPECT_FALSE(fs::exists(files.out()));
-    EXPECT_FALSE(fs::exists(files.out() + ".upgrading"));
+    EXPECT_FALSE(fs::exists(toPath(files.out())));
+    EXPECT_FALSE(fs::exists(toPath(files.out() + ".upgrading")));
 }
 
 TEST_F(HostileUpgrades, RunTwiceOrFromABankOntoItselfDoubleNothing) {
