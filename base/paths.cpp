@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #endif
 
 namespace zuvo {
@@ -28,12 +30,23 @@ std::string narrow(std::wstring_view utf16) {
 }
 
 std::filesystem::path toPath(std::string_view utf8) { return std::filesystem::path(widen(utf8)); }
+
+std::vector<std::string> commandLine(int, char**) {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide && i < count; ++i) arguments.push_back(narrow(wide[i]));
+    ::LocalFree(wide);
+    return arguments;
+}
 std::string fromPath(const std::filesystem::path& path) { return narrow(path.native()); }
 
 #else
 
 std::filesystem::path toPath(std::string_view utf8) { return std::filesystem::path(utf8); }
 std::string fromPath(const std::filesystem::path& path) { return path.native(); }
+
+std::vector<std::string> commandLine(int argc, char** argv) { return {argv, argv + argc}; }
 
 #endif
 

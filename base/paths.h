@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zuvo {
 
 std::filesystem::path toPath(std::string_view utf8);
 std::string fromPath(const std::filesystem::path& path);
+
+// The program's command line, its name first, as UTF-8. On Windows it comes from the UTF-16 command line: the narrow
+// one is in the ANSI code page, which cannot hold a Chinese path on most machines.
+std::vector<std::string> commandLine(int argc, char** argv);
 
 #ifdef _WIN32
 // UTF-8 to UTF-16 and back; bytes that are not UTF-8 become U+FFFD.

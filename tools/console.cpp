@@ -3,8 +3,7 @@
 
 namespace zuvo {
 
-// Arguments are bytes here, UTF-8 as every path the program holds, and the terminal takes UTF-8 as it is.
-std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+// The terminal takes UTF-8 as it is.
 
 Utf8Console::Utf8Console() = default;
 Utf8Console::~Utf8Console() = default;

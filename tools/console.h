@@ -11,9 +11,6 @@
 
 namespace zuvo {
 
-// The arguments after the program's name.
-std::vector<std::string> commandLineArguments(int argc, char** argv);
-
 // While it lives, std::cout and std::cerr show UTF-8 on a console.
 class Utf8Console {
   public:

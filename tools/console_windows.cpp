@@ -66,15 +66,6 @@ std::unique_ptr<std::streambuf> consoleBuffer(DWORD which) {
 
 }  // namespace
 
-std::vector<std::string> commandLineArguments(int, char**) {
-    int count = 0;
-    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int i = 1; wide && i < count; ++i) arguments.push_back(narrow(wide[i]));
-    ::LocalFree(wide);
-    return arguments;
-}
-
 Utf8Console::Utf8Console() : out_(consoleBuffer(STD_OUTPUT_HANDLE)), err_(consoleBuffer(STD_ERROR_HANDLE)) {
     if (out_) previousOut_ = std::cout.rdbuf(out_.get());
     if (err_) previousErr_ = std::cerr.rdbuf(err_.get());

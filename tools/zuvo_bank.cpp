@@ -11,6 +11,7 @@
 #include "bank/scramble.h"
 #include "bank/statements.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "tools/bank_source.h"
 #include "tools/console.h"
 #include "tools/synth_bank.h"
@@ -142,7 +143,8 @@ int dump(const std::string& bankPath, const std::string& table) {
 
 int main(int argc, char** argv) {
     const zuvo::Utf8Console console;
-    const std::vector<std::string> args = zuvo::commandLineArguments(argc, argv);
+    const std::vector<std::string> all = zuvo::commandLine(argc, argv);
+    const std::vector<std::string> args(all.begin() + 1, all.end());
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage << std::flush;
         // Help that never reached its reader (a full disk) is a failure like any other.

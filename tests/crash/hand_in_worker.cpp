@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "base/paths.h"
 #include "bank/data_module.h"
 #include "bank/schema.h"
 #include "bank/statements.h"
@@ -90,7 +91,7 @@ class Worker {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = test::utf8Arguments(argc, argv);
+    const std::vector<std::string> args = commandLine(argc, argv);
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: hand_in_worker BANK_FOLDER\n");
         return 2;

@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace zuvo;
-    const std::vector<std::string> args = test::utf8Arguments(argc, argv);
+    const std::vector<std::string> args = commandLine(argc, argv);
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: record_move_worker BANK_FOLDER COUNT_FILE\n");
         return 2;

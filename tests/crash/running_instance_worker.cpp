@@ -21,7 +21,7 @@
 #include "tests/support/child_process.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = zuvo::test::utf8Arguments(argc, argv);
+    const std::vector<std::string> args = zuvo::commandLine(argc, argv);
     if (args.size() != 6) {
         std::fprintf(stderr, "usage: running_instance_worker DATA_FOLDER BUNDLED FIRST_ID LAST_ID COUNT_FILE\n");
         return 2;

@@ -14,7 +14,7 @@
 #include "tests/support/child_process.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = zuvo::test::utf8Arguments(argc, argv);
+    const std::vector<std::string> args = zuvo::commandLine(argc, argv);
     if (args.size() != 5) {
         std::fprintf(stderr, "usage: upgrade_worker DATA_FOLDER BUNDLED_A BUNDLED_B COUNT_FILE\n");
         return 2;

@@ -150,6 +150,5 @@ char ChildProcess::receive() {
 
 void ChildProcess::closeInput() { closeFd(handles_->input); }
 
-std::vector<std::string> utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 }  // namespace zuvo::test

@@ -66,10 +66,6 @@ class ChildProcess {
     std::unique_ptr<Handles> handles_;
 };
 
-// The arguments of this program's main as UTF-8: on Windows the C runtime's narrow argv is in the system's code
-// page, which cannot hold every path, so they are read anew from the wide command line.
-std::vector<std::string> utf8Arguments(int argc, char** argv);
-
 // Runs body with an ordinary user's rights, for a test of a file that may not be written: here, where this user
 // cannot write a read-only file. Root can, so as root body runs in a forked process that gave the folder to user
 // nobody and became it; a failure there fails the test. Windows refuses a read-only file to everyone, but Wine run

@@ -178,14 +178,4 @@ char ChildProcess::receive() {
 
 void ChildProcess::closeInput() { closeHandle(handles_->input); }
 
-std::vector<std::string> utf8Arguments(int, char**) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide) throw systemError("cannot read the command line");
-    std::vector<std::string> args;
-    for (int i = 0; i < count; ++i) args.push_back(narrow(wide[i]));
-    LocalFree(wide);
-    return args;
-}
-
 }  // namespace zuvo::test

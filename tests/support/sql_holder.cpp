@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/paths.h"
 #include "tests/support/child_process.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = zuvo::test::utf8Arguments(argc, argv);
+    const std::vector<std::string> args = zuvo::commandLine(argc, argv);
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: sql_holder DATABASE SQL\n");
         return 2;
