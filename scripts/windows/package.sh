@@ -14,11 +14,13 @@ gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 # The installer's tree: everything the program loads sits beside it in bin\.
 stage=$build/stage
 rm -rf "$stage"
-mkdir -p "$stage/bin/platforms" "$stage/bin/styles" "$stage/share/zuvo"
+mkdir -p "$stage/bin/platforms" "$stage/bin/styles" "$stage/bin/imageformats" "$stage/share/zuvo"
 cp "$build/zuvo.exe" "$build/zuvo-bank.exe" "$stage/bin/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt/bin/$dll.dll" "$stage/bin/"; done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/bin/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/bin/styles/"
+# The animated banners are GIF files.
+cp "$qt/plugins/imageformats/qgif.dll" "$stage/bin/imageformats/"
 cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll \
   "$stage/bin/"
 x86_64-w64-mingw32-strip "$stage/bin/"*.exe
