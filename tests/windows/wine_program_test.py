@@ -6,7 +6,7 @@
 #     features; the installed program started, a mock exam answered with the numeric keypad and handed in, the key
 #     points found in the learner's copy under %APPDATA%; the uninstaller run, the learner's copy still there;
 #   - the portable zip, unzipped into a folder whose name is Chinese: started, a practice question answered, and
-#     the learner's files (the record and Setting.ini) beside the program.
+#     the practice in the record beside the program, none in the installed program's.
 # Screenshots of what it saw are left in BUILD_DIR/wine-screens/.
 #
 # Usage: wine_program_test.py BUILD_DIR. Exits 77 (skipped) when it cannot run here.
@@ -32,6 +32,7 @@ WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 # Client coordinates of the controls, from the fixed layout (ui/main_window.cpp, ui/group_bar.cpp).
 SEQUENTIAL_ITEM = (72, 62 + 24 + 8 + 1 * 84 + 38)
 EXAM_ITEM = (72, 62 + 24 + 8 + 3 * 84 + 38)
+DIALOG_OK = (148 + 30, 94 + 12)
 
 
 class Wine:
@@ -120,8 +121,8 @@ class Wine:
                 raise Failure(f"timed out waiting for {what}")
             time.sleep(0.2)
 
-    def click(self, place):
-        self.x.xdotool("mousemove", "--window", self.main, *place)
+    def click(self, place, window=None):
+        self.x.xdotool("mousemove", "--window", window or self.main, *place)
         self.x.xdotool("click", "1")
 
     def key(self, *keys):
@@ -140,7 +141,9 @@ class Wine:
 
     def choose_mode(self, item):
         self.click(item)
-        self.accept_box("the licence class dialog")
+        dialog = self.wait_for("the licence class dialog", self.others)[0]
+        self.click(DIALOG_OK, dialog)
+        self.wait_for("the licence class dialog to close", lambda: dialog not in self.visible())
 
     def screenshot(self, folder, name):
         os.makedirs(folder, exist_ok=True)
@@ -226,6 +229,8 @@ def portable(wine, build):
     with zipfile.ZipFile(os.path.join(build, f"zuvo-{VERSION}-win64.zip")) as archive:
         archive.extractall(folder)
     program = os.path.join(folder, f"zuvo-{VERSION}-win64")
+    installed_record = os.path.join(wine.user_folder("APPDATA"), "zuvo", "Record.db")
+    practised_before = count(installed_record, "lxjl")
     windows = subprocess.run(["winepath", "-w", os.path.join(program, "zuvo.exe")], env=wine.wine_env(),
                              capture_output=True, text=True).stdout.strip()
     wine.start_program(windows)
@@ -237,10 +242,11 @@ def portable(wine, build):
     record = os.path.join(program, "Record.db")
     if not os.path.isfile(record) or count(record, "lxjl") == 0:
         raise Failure(f"the practice answer is not in the record beside the program ({record})")
-    if not os.path.isfile(os.path.join(program, "Setting.ini")):
-        raise Failure("no Setting.ini beside the portable program")
-    appdata = os.path.join(wine.user_folder("APPDATA"), "zuvo", "Record.db")
-    return record, appdata
+    if count(installed_record, "lxjl") != practised_before:
+        raise Failure("the portable program wrote its practice into the installed program's record")
+    if os.path.exists(os.path.join(program, "zuvo")):
+        raise Failure("the portable program made a data folder of its own beside itself")
+    return record
 
 
 def main():
@@ -255,7 +261,7 @@ def main():
     wine = Wine(root)
     try:
         marked = installed(wine, build, screens)
-        record, _ = portable(wine, build)
+        record = portable(wine, build)
     finally:
         wine.close()
         shutil.rmtree(root, ignore_errors=True)
