@@ -69,5 +69,4 @@ windows: build
 
 # Every test of the Windows build under Wine, then the installer and the portable zip as a learner meets them.
 windows-test: windows
-	cd build-windows && ctest --output-on-failure -j$(JOBS)
-	python3 tests/windows/wine_program_test.py build-windows
+	JOBS=$(JOBS) bash scripts/windows/test.sh

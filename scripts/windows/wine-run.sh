@@ -32,4 +32,27 @@ if [ -n "${ZUVO_WINDOWS_PREFIX:-}" ]; then
   done
   export WINEPATH="$paths${WINEPATH:+;$WINEPATH}"
 fi
-exec wine "$@"
+# Wine does not hand variables named QT_* on to the Windows side; the tests set a few (the platform, the scale), so
+# they go through a batch file's own set.
+qt_vars=$(env | grep -E '^QT_[A-Z_]+=' || true)
+if [ -z "$qt_vars" ]; then
+  exec wine "$@"
+fi
+program=$1
+shift
+case $program in
+  /*) program=$(winepath -w "$program" 2>/dev/null) ;;
+esac
+batch=$(mktemp --suffix=.cmd)
+trap 'rm -f "$batch"' EXIT
+{
+  while IFS= read -r assignment; do
+    printf '@set "%s"\r\n' "$assignment"
+  done <<<"$qt_vars"
+  printf '@"%s"' "$program"
+  for argument in "$@"; do
+    printf ' "%s"' "$argument"
+  done
+  printf '\r\n@exit /b %%ERRORLEVEL%%\r\n'
+} >"$batch"
+wine cmd /c "$(winepath -w "$batch" 2>/dev/null)"

@@ -17,6 +17,9 @@
 #include <ctime>
 #include <functional>
 #include <thread>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "bank/data_module.h"
 #include "bank/gbk.h"
@@ -33,6 +36,20 @@
 using namespace zuvo;
 
 namespace {
+
+// The processor time this process has used, in milliseconds. Not std::clock on Windows, where it is wall time.
+double processorMs() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<double>(t.dwHighDateTime) * 4294967296.0) + t.dwLowDateTime;
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
+#else
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
 
 BankSource threeQuestions() {
     return test::sourceWith({test::choice(1, "第一题", {"甲", "乙", "丙", "丁"}, "B"),
@@ -552,9 +569,9 @@ class MainWindowUiTest : public QObject {
         QTimer::singleShot(100, [&ranMeanwhile] { ranMeanwhile = true; });
         QElapsedTimer wall;
         wall.start();
-        const std::clock_t cpuBefore = std::clock();
+        const double cpuBefore = processorMs();
         window.logic().Delay(750);
-        const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+        const double cpuMs = processorMs() - cpuBefore;
         QVERIFY(wall.elapsed() >= 750);
         QVERIFY(ranMeanwhile);
         QVERIFY2(cpuMs < 150, qPrintable(QString("the wait used %1 ms of processor time").arg(cpuMs)));
@@ -602,7 +619,9 @@ class MainWindowUiTest : public QObject {
         QCOMPARE(link1->geometry().right() + 1, 288 + 250 - 5);
         QCOMPARE(link1->width(), width);
         QVERIFY(banner->movie());
-        QCOMPARE(banner->movie()->fileName(), QString::fromStdString(ads.programFolder + "b1.gif"));
+        // Qt keeps a file name with its own separators.
+        QCOMPARE(banner->movie()->fileName(),
+                 QDir::fromNativeSeparators(QString::fromStdString(ads.programFolder + "b1.gif")));
         QCOMPARE(banner->movie()->state(), QMovie::Running);
         QCOMPARE(banner->movie()->frameCount(), 2);
         QVERIFY2(!banner->autoFillBackground(), "transparent over the panel");
