@@ -15,13 +15,11 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
-from test_support import Failure, XServer, close_window, main_reporting, run, skip
+from test_support import Failure, RunningProgram, XServer, main_reporting, run, skip
 
 APP_ID = "org.vexa.zuvo"
 TITLE = "Vexa机动车驾照模拟考试系统 V1.3"
-WAIT_SECONDS = 60
 MAIN_WINDOW_SIZE = (792, 536)
 
 # Window coordinates of the controls, from the fixed layout (ui/main_window.cpp, ui/group_bar.cpp, ui/dialogs.cpp).
@@ -48,7 +46,7 @@ NEWER_QUESTION = f"""questions:
 """
 
 
-class Session:
+class Session(RunningProgram):
     """A temporary prefix and home, an X server of their own, and every process started here ended on exit."""
 
     def __init__(self, cmake, build):
@@ -171,20 +169,6 @@ class Session:
             self.program.wait()
         self.program = None
 
-    def close_program(self):
-        close_window(self.display, int(self.main))
-        try:
-            code = self.program.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after its window was closed")
-        self.program = None
-        if code != 0:
-            raise Failure(f"the program exited {code}: {self.program_output()}")
-
-    def program_output(self):
-        self.output.seek(0)
-        return self.output.read().decode(errors="replace")
-
     def windows(self, name=None):
         """The program's windows on the screen now; the main window first when name matches it."""
         args = ["search", "--onlyvisible"] + (["--name", name] if name else ["--pid", self.pid])
@@ -192,18 +176,6 @@ class Session:
 
     def others(self):
         return [w for w in self.windows() if w != self.main]
-
-    def wait_for(self, what, condition):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            found = condition()
-            if found:
-                return found
-            if self.program.poll() is not None:
-                raise Failure(f"the program ended while waiting for {what}: {self.program_output()}")
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.05)
 
     def click(self, window, place):
         self.xdotool("mousemove", "--window", window, *place)

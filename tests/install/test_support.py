@@ -38,6 +38,39 @@ def main_reporting(main):
         sys.exit(1)
 
 
+class RunningProgram:
+    """What a test that drives the program in a window needs of it: self.program (a Popen), self.output (the file it
+    writes to), self.main (its window) and self.display (the X display's number), set by the test's own start."""
+
+    WAIT_SECONDS = 60
+
+    def close_program(self):
+        close_window(self.display, int(self.main))
+        try:
+            code = self.program.wait(self.WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after its window was closed")
+        self.program = None
+        if code != 0:
+            raise Failure(f"the program exited {code}: {self.program_output()}")
+
+    def program_output(self):
+        self.output.seek(0)
+        return self.output.read().decode(errors="replace")
+
+    def wait_for(self, what, condition):
+        deadline = time.monotonic() + self.WAIT_SECONDS
+        while True:
+            found = condition()
+            if found:
+                return found
+            if self.program is not None and self.program.poll() is not None:
+                raise Failure(f"the program ended while waiting for {what}: {self.program_output()}")
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+
 class XServer:
     """An Xvfb display of the test's own, 1024x768, and xdotool on it."""
 

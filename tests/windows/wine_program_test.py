@@ -20,7 +20,7 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
-from test_support import Failure, XServer, close_window, main_reporting, skip  # noqa: E402
+from test_support import Failure, RunningProgram, XServer, main_reporting, skip  # noqa: E402
 
 TITLE = "Vexa机动车驾照模拟考试系统 V1.3"
 VERSION = "1.3"
@@ -35,13 +35,14 @@ EXAM_ITEM = (72, 62 + 24 + 8 + 3 * 84 + 38)
 DIALOG_OK = (148 + 30, 94 + 12)
 
 
-class Wine:
+class Wine(RunningProgram):
     """A Wine prefix of the test's own on an X server of its own; every process it started ended on exit."""
 
     def __init__(self, root):
         self.root = root
         self.prefix = os.path.join(root, "wine")
         self.x = XServer()
+        self.display = self.x.display
         self.env = dict(os.environ, ZUVO_WINE_PREFIX=self.prefix, DISPLAY=f":{self.x.display}",
                         # A closed port on this machine: the ad worker gives up at once and nothing leaves it.
                         ZUVO_AD_HOSTS="http://127.0.0.1:9,http://127.0.0.1:9")
@@ -51,6 +52,8 @@ class Wine:
         self.program = None
         self.main = None
         self.screens = 0
+
+    WAIT_SECONDS = WAIT_SECONDS
 
     def close(self):
         self.stop_program()
@@ -89,37 +92,11 @@ class Wine:
             self.program.wait()
         self.program = None
 
-    def close_program(self):
-        close_window(self.x.display, int(self.main))
-        try:
-            code = self.program.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after its window was closed")
-        self.program = None
-        if code != 0:
-            raise Failure(f"the program exited {code}: {self.program_output()}")
-
-    def program_output(self):
-        self.output.seek(0)
-        return self.output.read().decode(errors="replace")
-
     def windows(self, name):
         return self.x.xdotool("search", "--onlyvisible", "--name", name, check=False).stdout.split()
 
     def visible(self):
         return self.x.xdotool("search", "--onlyvisible", "--name", ".", check=False).stdout.split()
-
-    def wait_for(self, what, condition):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            found = condition()
-            if found:
-                return found
-            if self.program is not None and self.program.poll() is not None:
-                raise Failure(f"the program ended while waiting for {what}: {self.program_output()}")
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.2)
 
     def click(self, place, window=None):
         self.x.xdotool("mousemove", "--window", window or self.main, *place)
