@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "base/paths.h"
 #include "bank/data_module.h"
 #include "bank/schema.h"
 #include "bank/statements.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "core/main_window.h"
 #include "core/text.h"
 #include "tests/support/child_process.h"

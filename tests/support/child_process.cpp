@@ -150,5 +150,4 @@ char ChildProcess::receive() {
 
 void ChildProcess::closeInput() { closeFd(handles_->input); }
 
-
 }  // namespace zuvo::test

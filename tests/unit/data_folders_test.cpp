@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\\\\server\\profiles\\a\\zuvo\\", "\\\\server\\profiles\\a\\zuvo\\",
                     "C:\\Program Files\\Vexa Trainer\\share\\zuvo\\Word.mdb"}},
         // A copy on a read-only medium: its own bank is the one to copy.
-        FolderCase{"read_only_portable_copy",
-                   {"E:/zuvo", false, true, false, "C:\\Users\\a\\AppData\\Roaming", "AppData\\Local"},
-                   {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Roaming\\zuvo\\",
-                    "E:/zuvo/Word.mdb"}}),
+        FolderCase{
+            "read_only_portable_copy",
+            {"E:/zuvo", false, true, false, "C:\\Users\\a\\AppData\\Roaming", "AppData\\Local"},
+            {"C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "C:\\Users\\a\\AppData\\Roaming\\zuvo\\", "E:/zuvo/Word.mdb"}}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(ChoosingWithoutAppData, SaysWhichVariableIsMissing) {
