@@ -127,10 +127,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildS
     startup.hStdOutput = child.ends[1];
     startup.hStdError = child.ends[2];
     PROCESS_INFORMATION started{};
-    // The program by its path, never searched for; the command line is written to by CreateProcessW.
-    if (!CreateProcessW(widen(command.at(0)).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &started)) {
-        throw systemError("cannot start " + command.at(0));
+    // The program by its path, never searched for; the command line is written to by CreateProcessW, so each try
+    // gets a fresh copy. Under Wine a start among hundreds now and then fails with ERROR_INTERNAL_ERROR and succeeds
+    // when tried again; no other failure is.
+    const std::wstring program = widen(command.at(0));
+    for (int tries = 1;; ++tries) {
+        std::wstring attempt = line;
+        if (CreateProcessW(program.c_str(), attempt.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &started)) {
+            break;
+        }
+        if (GetLastError() != ERROR_INTERNAL_ERROR || tries == 3) throw systemError("cannot start " + command.at(0));
+        Sleep(50);
     }
     CloseHandle(started.hThread);
     handles_->process = started.hProcess;
